@@ -1,0 +1,16 @@
+# ferrowin_add_gtest(<target> LABEL unit|engine|gui SOURCES ... [LIBS ...] [ENVIRONMENT ...])
+# Builds a GoogleTest executable and registers each of its tests with CTest
+# under the given label.
+function(ferrowin_add_gtest target)
+  cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "ferrowin_add_gtest(${target}): LABEL is required")
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  set(props LABELS ${ARG_LABEL})
+  if(ARG_ENVIRONMENT)
+    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
