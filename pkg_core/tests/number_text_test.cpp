@@ -1,5 +1,6 @@
 #include "pkg_core/number_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -41,7 +42,10 @@ TEST(NumberTextTest, WritesRealsInTheSystemForm) {
 
 TEST(NumberTextTest, ReadsBackExactly) {
   for (double v : {1.0 / 3.0, 72.0 / 25.4, 1e300, 5e-324, 123.456}) {
-    EXPECT_EQ(std::stod(doubleToText(v)), v);
+    const std::string text = doubleToText(v);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    EXPECT_EQ(back, v) << text;
   }
 }
 
