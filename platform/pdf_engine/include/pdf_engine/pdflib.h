@@ -80,6 +80,8 @@ PDF_API int PDF_create_textflow(PDF* p, const char* text, int len, const char* o
 PDF_API const char* PDF_fit_textflow(PDF* p, int textflow, double llx, double lly, double urx,
                                      double ury, const char* optlist);
 PDF_API double PDF_info_textflow(PDF* p, int textflow, const char* keyword);
+PDF_API double PDF_info_matchbox(PDF* p, const char* boxname, int len, int num,
+                                 const char* keyword);
 
 // Imported PDF documents and pages
 PDF_API int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* optlist);
