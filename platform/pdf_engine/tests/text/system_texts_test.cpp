@@ -212,27 +212,33 @@ TEST_F(SystemTextsTest, PickListColumnsStandAtTheRuler) {
 }
 
 // A long pick-list line in grouped mode is condensed onto its line rather
-// than wrapped (adjustmethod=shrink); the column stays at the ruler.
+// than wrapped (adjustmethod=shrink); in plain mode it wraps.
 TEST_F(SystemTextsTest, GroupedPickListCondensesAnOverlongLine) {
   const std::string markup =
-      "<&p><fontname=Arial encoding=unicode fontsize=20>\u25CF Folder met een heel lange "
-      "omschrijving\t12x";
+      "<&p><fontname=Arial encoding=unicode fontsize=20>\u25CF Folder met een heel erg lange "
+      "omschrijving van de actie\t12x";
+  const std::string ruler =
+      "begoptlistchar=0x3c ruler={382.6771653543307} tabalignment={left} hortabmethod=ruler";
   beginDocument("shrink.pdf");
   beginPage(595.2755905511812, 419.52755905511816, "topdown=true");
   PDF_translate(p, 28.34645669291339, 28.34645669291339);
-  const int flow = PDF_create_textflow(
-      p, withStylesheet(kPicklistStyles, markup).c_str(), 0,
-      "begoptlistchar=0x3c ruler={382.6771653543307} tabalignment={left} hortabmethod=ruler "
-      "adjustmethod=shrink");
-  ASSERT_GE(flow, 0) << errmsg();
-  EXPECT_STREQ(PDF_fit_textflow(p, flow, 0, 0, 538.5826771653544, 362.8346456692914,
+  const int grouped = PDF_create_textflow(p, withStylesheet(kPicklistStyles, markup).c_str(), 0,
+                                          (ruler + " adjustmethod=shrink").c_str());
+  ASSERT_GE(grouped, 0) << errmsg();
+  EXPECT_STREQ(PDF_fit_textflow(p, grouped, 0, 0, 538.5826771653544, 100,
                                 "showborder=false showtabs=none fitmethod=auto"),
                "_stop");
-  EXPECT_EQ(PDF_info_textflow(p, flow, "boxlinecount"), 1);
+  EXPECT_EQ(PDF_info_textflow(p, grouped, "boxlinecount"), 1);
+  EXPECT_EQ(PDF_info_textflow(p, grouped, "fontscale"), 1);
+  const int plain =
+      PDF_create_textflow(p, withStylesheet(kPicklistStyles, markup).c_str(), 0, ruler.c_str());
+  EXPECT_STREQ(PDF_fit_textflow(p, plain, 0, 150, 538.5826771653544, 250, ""), "_stop");
+  EXPECT_EQ(PDF_info_textflow(p, plain, "boxlinecount"), 2);
   endPage();
   const auto w = words(endDocument());
-  EXPECT_LE(find(w, "12x").xMax, 28.35 + 538.59 + 0.5);
-  EXPECT_EQ(find(w, "12x").yMin, find(w, "Folder").yMin);
+  const PdfWord amount = find(w, "12x");
+  EXPECT_LE(amount.xMax, 28.35 + 538.59 + 0.5);
+  EXPECT_NEAR(amount.yMin, find(w, "Folder").yMin, 0.5);
 }
 
 // The check overlay of a template's blocks: labels written with setfont and

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ void TextEngineTest::SetUp() {
 
 void TextEngineTest::TearDown() {
   PDF_delete(p);
-  if (!HasFailure()) fs::remove_all(dir);
+  if (!HasFailure() && !std::getenv("KEEP_TEXT_TEST_FILES")) fs::remove_all(dir);
 }
 
 int TextEngineTest::loadFont(const std::string& name, const std::string& file) {
