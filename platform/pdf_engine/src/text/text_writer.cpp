@@ -66,6 +66,8 @@ class GlyphRun {
 };
 
 void noteGlyph(LoadedFont& font, uint32_t gid, std::u32string text) {
+  // Characters the font lacks all become glyph 0; it stands for no text.
+  if (gid == 0) text.clear();
   auto it = font.used.find(gid);
   if (it == font.used.end()) {
     font.used.emplace(gid, std::move(text));

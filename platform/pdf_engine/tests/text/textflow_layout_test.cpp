@@ -276,3 +276,85 @@ TEST_F(TextflowTest, TopDownPageFillsTheBoxFromItsVisualTop) {
   EXPECT_NEAR(first.yMax, 30 + 12 + 12 * 0.212, 2.5);  // baseline one leading below the top
   EXPECT_NEAR(second.yMax - first.yMax, 12, 0.5);
 }
+
+TEST_F(TextflowTest, SpotColourInText) {
+  beginDocument("spot.pdf");
+  beginPage(400, 200);
+  PDF_setcolor(p, "fill", "cmyk", 0, 1, 0, 0);
+  const int spot = PDF_makespotcolor(p, "HKS 13", 0);
+  ASSERT_GE(spot, 0) << errmsg();
+  EXPECT_EQ(fit(p, create("<fillcolor={spotname {HKS 13} 0.5}>Steunkleur"), 10, 10, 390, 190, ""),
+            "_stop")
+      << errmsg();
+  endPage();
+  const fs::path pdf = endDocument();
+  const std::string qdf = run("qpdf --qdf --object-streams=disable '" + pdf.string() + "' -");
+  EXPECT_NE(qdf.find("/Separation"), std::string::npos);
+  EXPECT_NE(qdf.find(" cs 0.5 scn"), std::string::npos);
+  EXPECT_NE(text(pdf).find("Steunkleur"), std::string::npos);
+}
+
+// The script variables ask every keyword of every named text flow.
+TEST_F(TextflowTest, InfoTextflowAnswersEveryKeywordTheSystemAsks) {
+  const char* keywords[] = {"boundingbox",
+                            "boxlinecount",
+                            "firstparalinecount",
+                            "firstlinedist",
+                            "fittext",
+                            "fontscale",
+                            "lastfont",
+                            "lastfontsize",
+                            "lastmark",
+                            "lastlinedist",
+                            "lastparalinecount",
+                            "leading",
+                            "leftlinex",
+                            "leftliney",
+                            "maxlinelength",
+                            "maxliney",
+                            "minlinelength",
+                            "minliney",
+                            "returnreason",
+                            "rightlinex",
+                            "rightliney",
+                            "split",
+                            "textendx",
+                            "textendy",
+                            "textheight",
+                            "textwidth",
+                            "used",
+                            "x1",
+                            "y1",
+                            "x2",
+                            "y2",
+                            "x3",
+                            "y3",
+                            "x4",
+                            "y4"};
+  beginDocument("info.pdf");
+  beginPage(400, 400);
+  const int flow = create("Eerste alinea\nTweede alinea met meer woorden");
+  for (const char* keyword : keywords) {
+    PDF_info_textflow(p, flow, keyword);
+    EXPECT_EQ(PDF_get_errnum(p), 0) << "before fitting: " << keyword << ": " << errmsg();
+  }
+  EXPECT_EQ(fit(p, flow, 100, 100, 300, 300, ""), "_stop");
+  for (const char* keyword : keywords) {
+    PDF_info_textflow(p, flow, keyword);
+    EXPECT_EQ(PDF_get_errnum(p), 0) << keyword << ": " << errmsg();
+  }
+  EXPECT_EQ(PDF_info_textflow(p, flow, "boxlinecount"), 2);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "firstparalinecount"), 1);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "x1"), 100);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "y3"), 300);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "firstlinedist"), 12);  // leading 100% of 12 points
+  EXPECT_NEAR(PDF_info_textflow(p, flow, "maxliney"), 300 - 12, 1e-6);
+  EXPECT_NEAR(PDF_info_textflow(p, flow, "minliney"), 300 - 24, 1e-6);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "lastfontsize"), 12);
+  const int fitted = static_cast<int>(PDF_info_textflow(p, flow, "fittext"));
+  EXPECT_STREQ(PDF_get_string(p, fitted, ""), "Eerste alinea\nTweede alinea met meer woorden");
+  PDF_info_textflow(p, flow, "colour");
+  EXPECT_NE(errmsg().find("colour"), std::string::npos);
+  endPage();
+  endDocument();
+}
