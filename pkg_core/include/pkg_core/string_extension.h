@@ -72,6 +72,19 @@ std::string encodeTabs(std::string_view text);
 std::string decodeLineEnds(std::string_view text);
 std::string decodeTabs(std::string_view text);
 
+// Number readers.
+// The integer reading; else the decimal reading truncated toward zero; else
+// IntExtension::tryParseBytes; else 0. A decimal reading of not-a-number or
+// an infinity throws UnsupportedOperationError; one beyond 64 bits counts as
+// no reading.
+std::int64_t toInt(std::string_view text);
+// The decimal reading; else the integer reading; else tryParseBytes; else 0.
+double toDouble(std::string_view text);
+// Optional sign, optional digits and a point, then at least one digit.
+bool isNumeric(std::string_view text);
+// Optional sign and at least one digit.
+bool isInteger(std::string_view text);
+
 }  // namespace StringExtension
 
 // A slice counted as in script languages: a negative start or end has the
