@@ -27,7 +27,7 @@ int nextObjectId = 1;
 
 using fake::argText;
 std::string argText(PDF* p) {
-  return p == nullptr ? "null" : "#" + intToText(p->id);
+  return p == nullptr ? "null" : "#" + fake::intToText(p->id);
 }
 
 template <typename... A>

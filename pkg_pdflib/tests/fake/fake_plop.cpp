@@ -18,7 +18,7 @@ int nextPlopId = 1;
 
 using fake::argText;
 std::string argText(PLOP* plop) {
-  return plop == nullptr ? "null" : "#" + intToText(plop->id);
+  return plop == nullptr ? "null" : "#" + fake::intToText(plop->id);
 }
 
 template <typename... A>

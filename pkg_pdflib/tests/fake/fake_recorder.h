@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pkg_core/number_text.h"
+#include <charconv>
 
 namespace fake {
 
@@ -60,6 +60,22 @@ struct Recorder {
 inline Recorder& recorder() {
   static Recorder instance;
   return instance;
+}
+
+// Numbers as the system writes them, for the usual values of a log: shortest
+// digits, ".0" on whole numbers. (The fake links nothing of the system, so
+// that it can be unloaded like a real engine library.)
+inline std::string intToText(long long value) {
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+inline std::string doubleToText(double value) {
+  char buffer[64];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  std::string text(buffer, end);
+  if (text.find_first_of(".en") == std::string::npos) text += ".0";
+  return text;
 }
 
 inline std::string argText(const char* text) {
