@@ -12,7 +12,7 @@
 
 #include "engine_package.h"
 #include "fake_library.h"
-#include "pkg_pdflib/binding_log.h"
+#include "log_capture.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -81,12 +81,12 @@ TEST(PdflibLoaderTest, FallsBackToTheEnvironmentDotOrTheSiblingFolder) {
 TEST(PdflibLoaderTest, LoadsTheBuiltGenerationAndLogsThePath) {
   FakeLibrary fake(FAKE_PDFLIB_10);
   EnginePackage package(FAKE_PDFLIB_10);
-  binding_log::Capture capture;
+  LogCapture capture("_Pdflib");
   PdflibLoader loader;
   EXPECT_TRUE(loader.hasBinding());
   EXPECT_EQ(loader.version(), "10_0_0");
   EXPECT_EQ(loader.binding().generation(), EngineGeneration::v10_0_0);
-  EXPECT_THAT(capture.linesOf("_Pdflib", binding_log::kInfo),
+  EXPECT_THAT(capture.lines(Level::INFO),
               ElementsAre("Loading: " + package.enginePath("10_0_0") + " (exists: true"));
   PDF* p = loader.binding().PDF_new();
   loader.binding().PDF_delete(p);
@@ -95,11 +95,11 @@ TEST(PdflibLoaderTest, LoadsTheBuiltGenerationAndLogsThePath) {
 
 TEST(PdflibLoaderTest, WithoutALibraryTheLoaderFailsQuietlyAndCallsNameTheFunction) {
   EnginePackage package;
-  binding_log::Capture capture;
+  LogCapture capture("_Pdflib");
   PdflibLoader loader;
   EXPECT_FALSE(loader.hasBinding());
   EXPECT_EQ(loader.version(), "0_0_0");
-  EXPECT_THAT(capture.linesOf("_Pdflib", binding_log::kInfo),
+  EXPECT_THAT(capture.lines(Level::INFO),
               ElementsAre("Loading: " + package.enginePath("10_0_0") + " (exists: false",
                           "Loading: " + package.enginePath("10_0_0", "libpdflib_java_arm64.so") +
                               " (exists: false"));
@@ -113,10 +113,10 @@ TEST(PdflibLoaderTest, AFileThatCannotBeOpenedLeadsToTheSecondName) {
   fs::create_directories(fs::path(package.enginePath("10_0_0")).parent_path());
   std::ofstream(package.enginePath("10_0_0")) << "not a library";
   EnginePackage::link(FAKE_PDFLIB_10, package.enginePath("10_0_0", "libpdflib_java_arm64.so"));
-  binding_log::Capture capture;
+  LogCapture capture("_Pdflib");
   PdflibLoader loader;
   EXPECT_TRUE(loader.hasBinding());
-  const auto lines = capture.linesOf("_Pdflib", binding_log::kInfo);
+  const auto lines = capture.lines(Level::INFO);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_THAT(lines[0], ::testing::EndsWith(" (exists: true"));
   EXPECT_THAT(lines[1], ::testing::EndsWith("libpdflib_java_arm64.so (exists: true"));

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine_paths.h"
+#include "pkg_core/kiv_logger.h"
 #include "pkg_core/number_text.h"
-#include "pkg_pdflib/binding_log.h"
 
 namespace {
 
@@ -75,8 +75,7 @@ bool PdflibLoader::open(const std::string& path) {
     const std::string absolute = engine_paths::absoluteUnfolded(path);
     std::error_code error;
     const bool exists = std::filesystem::exists(absolute, error);
-    binding_log::log(kLogger, binding_log::kInfo,
-                     "Loading: " + absolute + " (exists: " + (exists ? "true" : "false"));
+    Logger::get(kLogger).info("Loading: " + absolute + " (exists: " + (exists ? "true" : "false"));
     dylib_ = dlopen(absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
     return dylib_ != nullptr;
   } catch (const std::exception&) {
