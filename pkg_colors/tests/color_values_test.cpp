@@ -4,6 +4,8 @@
 #include <string>
 #include <unordered_set>
 
+#include <pkg_core/kiv_errors.h>
+
 #include "log_capture.h"
 #include "pkg_colors/cmyk.h"
 #include "pkg_colors/hsl.h"
@@ -69,7 +71,7 @@ TEST(RgbFromString, FailsOnMissingPartsShortCodesAndNonFinitePercentages) {
   for (const char* text :
        {"rgb(NaN%,0,0)", "rgb(0,Infinity%,0)", "rgb(0,0,-Infinity%)", "rgb(1e400%,0,0)"}) {
     SCOPED_TRACE(text);
-    EXPECT_THROW(RGB::fromString(text), std::domain_error);
+    EXPECT_THROW(RGB::fromString(text), UnsupportedOperationError);
   }
 }
 

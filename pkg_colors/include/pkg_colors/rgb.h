@@ -17,7 +17,8 @@ class RGB {
   // The colour of a colour text: "transparent", a colour name, a hex code
   // ("#FF8000") or a triple such as "rgb(255, 128, 0)" or "rgb(50%, 90%, 100%)".
   // Throws std::out_of_range for a triple of two parts or a hex code of fewer
-  // than four digits, and std::domain_error for a non-finite percentage.
+  // than four digits, and UnsupportedOperationError for a percentage that gives no integer
+  // (not-a-number, infinite).
   static RGB fromString(std::string_view text);
 
   int red() const;

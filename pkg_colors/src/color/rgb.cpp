@@ -1,11 +1,10 @@
 #include "pkg_colors/rgb.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
+#include <pkg_core/double_extension.h>
 #include <pkg_core/number_text.h>
 #include <pkg_core/string_extension.h>
 
@@ -26,19 +25,11 @@ int compareNumbers(std::int64_t a, std::int64_t b) {
 // 255 × 0.01 as the double product, one unit above 2.55: "50%" gives 128.
 constexpr double kPercentToChannel = 2.5500000000000003;
 
-std::int64_t roundToInteger(double value) {
-  if (!std::isfinite(value))
-    throw std::domain_error("Unsupported operation: Infinity or NaN toInt");
-  const double rounded = std::round(value);
-  if (rounded >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-  if (rounded <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-  return std::int64_t(rounded);
-}
-
 std::int64_t readChannel(std::string_view part) {
   if (part.find('%') != std::string_view::npos) {
     const std::string_view number = part.substr(0, part.rfind('%'));
-    return roundToInteger(readReal(number).value_or(0.0) * kPercentToChannel);
+    return DoubleExtension::roundToInt(DoubleExtension::tryParse(number).value_or(0.0) *
+                                       kPercentToChannel);
   }
   return readInteger(part, 10).value_or(0);
 }
