@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // One row of a colour table: the colour as six hex digits (no "#"), the key
 // by which the table is sorted and the display name by which it is looked up.
