@@ -140,6 +140,22 @@ TEST(InstallerNamingTest, ChoosesTheKindFromAPlatformWord) {
   EXPECT_EQ(platformOf(InstallerType::deb), "Linux");
 }
 
+TEST(InstallerNamingTest, DiskImagesAreNamedAfterTheDescription) {
+  // This machine's uname reports x86_64, so the plain installer name is used.
+  const std::pair<const char*, const char*> cases[] = {
+      {"Stack Maker.", "Stack Maker Installer-1.4.2.dmg"},
+      {"Stack Maker..", "Stack Maker. Installer-1.4.2.dmg"},
+      {"Stack Maker", "Stack Maker Installer-1.4.2.dmg"},
+  };
+  for (const auto& [description, file] : cases) {
+    auto manifest = quietRead(std::string("name: my_tool\nversion: 1.4.2\ndescription: ") +
+                              description + "\n");
+    EXPECT_EQ(manifest.getInstallerFile(InstallerType::dmg).string(), file);
+  }
+  auto withoutDescription = quietRead("name: my_tool\nversion: 1.4.2\n");
+  EXPECT_THROW(withoutDescription.getInstallerFile(InstallerType::dmg), std::logic_error);
+}
+
 TEST(InstallerNamingTest, NeedsNameAndVersion) {
   KivManifest manifest(".");
   EXPECT_THROW(manifest.getInstallerFile(InstallerType::deb), std::logic_error);
