@@ -72,6 +72,29 @@ std::string encodeTabs(std::string_view text);
 std::string decodeLineEnds(std::string_view text);
 std::string decodeTabs(std::string_view text);
 
+// Number readers.
+// The integer reading; else the decimal reading truncated toward zero; else
+// IntExtension::tryParseBytes; else 0. A decimal reading of not-a-number or
+// an infinity throws UnsupportedOperationError; one beyond 64 bits counts as
+// no reading.
+std::int64_t toInt(std::string_view text);
+// The decimal reading; else the integer reading; else tryParseBytes; else 0.
+double toDouble(std::string_view text);
+// Optional sign, optional digits and a point, then at least one digit.
+bool isNumeric(std::string_view text);
+// Optional sign and at least one digit.
+bool isInteger(std::string_view text);
+
+// Print-file name readers.
+// The first width x height token ("594 X 841" gives "594 x 841"), lower case.
+std::optional<std::string> getDimensions(std::string_view text);
+// The first copy count ("12x") standing between blanks or "_" in "_text_".
+std::optional<std::string> getQuantity(std::string_view text);
+// The production-route words; a text with two or more of them has none.
+bool isDigitaal(std::string_view text);
+bool isOffset(std::string_view text);
+bool isGrootformaat(std::string_view text);
+
 }  // namespace StringExtension
 
 // A slice counted as in script languages: a negative start or end has the
