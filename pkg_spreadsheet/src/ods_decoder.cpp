@@ -182,8 +182,8 @@ class OdsDecoder {
       read.resize(valued);
       if (read.empty()) {
         // Empty rows count only when a row with values follows.
-        pendingEmptyRows += rowRepeat;
-        checkRows(table.rows.size(), pendingEmptyRows);
+        pendingEmptyRows =
+            std::min<std::int64_t>(pendingEmptyRows + rowRepeat, SpreadsheetDecoder::kMaxRows + 1);
         return;
       }
 

@@ -1,26 +1,16 @@
 #include "pkg_spreadsheet/spreadsheet.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "file_bytes.h"
+#include "pkg_core/file_extension.h"
 #include "pkg_core/number_text.h"
+#include "pkg_core/string_extension.h"
 #include "pkg_spreadsheet/csv.h"
 #include "pkg_spreadsheet/spreadsheet_decoder.h"
 #include "text_lines.h"
 
 namespace {
-
-std::string lowerCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string extensionOf(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
 
 bool needsFallback(const std::vector<std::vector<std::string>>& rows) {
   return rows.empty() || rows.front().size() == 1;
@@ -45,7 +35,8 @@ const std::vector<std::string>& Spreadsheet::getSupportedFileExtensions() {
 }
 
 Spreadsheet::Spreadsheet(std::filesystem::path file)
-    : file_(std::move(file)), extension_(lowerCase(extensionOf(file_))) {
+    : file_(std::move(file)),
+      extension_(StringExtension::toLowerCase(FileExtension::getExtension(File(file_.string())))) {
   const auto& supported = getSupportedFileExtensions();
   if (std::find(supported.begin(), supported.end(), extension_) == supported.end()) {
     throw UnhandledFormatException("Unhandled format '." + extension_ + "'.");
