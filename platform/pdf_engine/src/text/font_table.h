@@ -37,7 +37,6 @@ class FontTable {
   FontTable() : _fonts("font") {}
 
   FontLocator& locator() { return _locator; }
-  const FontLocator& locator() const { return _locator; }
 
   // load_font: the same name and encoding give the same handle again.
   // Throws EngineError for an unknown option, a font that cannot be found or

@@ -482,6 +482,17 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
           line.next = lastBreak;
           // Blanks after the break belong to no line.
           while (line.next < _chars.size() && isSpace(_chars[line.next].cp)) ++line.next;
+        } else if (f0.adjustmethod == AdjustMethod::Nofit ||
+                   f0.adjustmethod == AdjustMethod::Clip) {
+          // The word stays whole and runs past the line's end.
+          size_t j = i + 1;
+          while (j < _chars.size() && !isSpace(_chars[j].cp) && !isControl(_chars[j].cp) &&
+                 !isBreakAfter(_chars[j - 1].cp) && _chars[j - 1].cp != kSoftHyphen)
+            ++j;
+          end = j;
+          line.next = j;
+          line.clipped = f0.adjustmethod == AdjustMethod::Clip;
+          while (line.next < _chars.size() && isSpace(_chars[line.next].cp)) ++line.next;
         } else {
           // A word longer than the line breaks between characters.
           end = i;

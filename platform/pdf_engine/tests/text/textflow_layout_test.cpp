@@ -193,17 +193,23 @@ TEST_F(TextflowTest, VerticalAlignmentAndLineDistances) {
 
 TEST_F(TextflowTest, LineBreaksAtSoftHyphensAndInsideOverlongWords) {
   beginDocument("breaks.pdf");
-  beginPage(400, 400);
+  beginPage(700, 400);
   const int flow = create("Verzend\u00ADadministratie", std::string(kBase) + " fontsize=20");
   EXPECT_EQ(fit(p, flow, 10, 100, 150, 390, ""), "_stop");
   const int longWord = create("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
   EXPECT_EQ(fit(p, longWord, 200, 100, 260, 390, ""), "_stop");
   EXPECT_GT(PDF_info_textflow(p, longWord, "boxlinecount"), 3);
+  // adjustmethod=nofit keeps the word whole, running past the box.
+  const int whole = create("Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb volgende",
+                           std::string(kBase) + " adjustmethod=nofit");
+  EXPECT_EQ(fit(p, whole, 280, 100, 340, 390, ""), "_stop");
+  EXPECT_EQ(PDF_info_textflow(p, whole, "boxlinecount"), 2);
   endPage();
   const std::string text = TextEngineTest::text(endDocument());
   EXPECT_NE(text.find("Verzend-"), std::string::npos) << text;
   EXPECT_NE(text.find("administratie"), std::string::npos) << text;
   EXPECT_EQ(text.find("Verzendadministratie"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"), std::string::npos) << text;
 }
 
 TEST_F(TextflowTest, SoftHyphenIsInvisibleWhenTheWordFits) {
