@@ -210,3 +210,18 @@ TEST_F(TextEngineTest, FontOutlineInBothWrittenForms) {
   EXPECT_EQ(PDF_load_font(p, "Arial", 0, "unicode", ""), -1);
   EXPECT_NE(errmsg().find("fontoutline"), std::string::npos) << errmsg();
 }
+
+// The engine package's own fonts: a font name without fontoutline is found
+// as name.ttf in the search path, as the job's font check expects.
+TEST(EnginePackageFonts, ArialIsFoundByNameInThePackageFontFolder) {
+  PDF* p = PDF_new();
+  PDF_set_option(p, "errorpolicy=return");
+  PDF_set_option(p, "searchpath={{" ENGINE_PACKAGE_FONTS "}}");
+  for (const char* name : {"Arial", "Arial Bold"}) {
+    const int font = PDF_load_font(p, name, 0, "unicode", "embedding=true");
+    ASSERT_GE(font, 0) << PDF_get_errmsg(p);
+    const int family = static_cast<int>(PDF_info_font(p, font, "familyname", ""));
+    EXPECT_STREQ(PDF_get_string(p, family, ""), "Liberation Sans");
+  }
+  PDF_delete(p);
+}
