@@ -20,11 +20,10 @@ function(ferrowin_add_gtest target)
     if(NOT FERROWIN_XVFB_RUN)
       message(FATAL_ERROR "ferrowin_add_gtest(${target}): gui tests need xvfb-run")
     endif()
-    # Every test process gets its own X server; the list of tests is read when
-    # ctest starts, one binary after another, so servers are not started in
-    # parallel by the build.
+    # Every test process gets its own X server (a 1920x1080 screen); the list
+    # of tests is read when ctest starts, not by the build.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      "${FERROWIN_XVFB_RUN};-a;-s;-screen 0 1920x1080x24 -nolisten tcp")
+      ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb)
     set(discovery_mode PRE_TEST)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
