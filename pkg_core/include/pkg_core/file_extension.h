@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ bool isNotHidden(const File& file);
 bool renameSyncSafe(const File& file, const std::string& newPath);
 // Deletes the file when it exists and answers true; false otherwise.
 bool deleteSyncIfExists(const File& file);
+// StringExtension::getDimensions of the file's name.
+std::optional<std::string> getDimensions(const File& file);
 // The folder part of the path: the text before the last separator, "." for
 // a bare name, "/" directly below the root.
 Directory parent(const File& file);

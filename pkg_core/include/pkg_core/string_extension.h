@@ -85,6 +85,16 @@ bool isNumeric(std::string_view text);
 // Optional sign and at least one digit.
 bool isInteger(std::string_view text);
 
+// Print-file name readers.
+// The first width x height token ("594 X 841" gives "594 x 841"), lower case.
+std::optional<std::string> getDimensions(std::string_view text);
+// The first copy count ("12x") standing between blanks or "_" in "_text_".
+std::optional<std::string> getQuantity(std::string_view text);
+// The production-route words; a text with two or more of them has none.
+bool isDigitaal(std::string_view text);
+bool isOffset(std::string_view text);
+bool isGrootformaat(std::string_view text);
+
 }  // namespace StringExtension
 
 // A slice counted as in script languages: a negative start or end has the
