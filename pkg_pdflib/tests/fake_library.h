@@ -16,6 +16,7 @@ class FakeLibrary {
     if (handle_ == nullptr) throw std::runtime_error("cannot open " + path_ + ": " + dlerror());
     reset_ = symbol<void (*)()>("fake_reset");
     log_ = symbol<const char* (*)()>("fake_log");
+    clearLog_ = symbol<void (*)()>("fake_clear_log");
     setNumber_ = symbol<void (*)(const char*, double)>("fake_set_number");
     setText_ = symbol<void (*)(const char*, const char*)>("fake_set_text");
     fail_ = symbol<void (*)(const char*, int, const char*)>("fake_fail");
@@ -29,6 +30,8 @@ class FakeLibrary {
   void* handle() const { return handle_; }
 
   void reset() { reset_(); }
+  // Forgets the calls recorded so far; the answers stay.
+  void clearLog() { clearLog_(); }
   // Every recorded call, one text per call, e.g. PDF_set_option(#1, "x=y").
   std::vector<std::string> calls() const {
     std::vector<std::string> lines;
@@ -65,6 +68,7 @@ class FakeLibrary {
   void* handle_ = nullptr;
   void (*reset_)() = nullptr;
   const char* (*log_)() = nullptr;
+  void (*clearLog_)() = nullptr;
   void (*setNumber_)(const char*, double) = nullptr;
   void (*setText_)(const char*, const char*) = nullptr;
   void (*fail_)(const char*, int, const char*) = nullptr;

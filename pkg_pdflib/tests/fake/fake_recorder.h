@@ -99,6 +99,10 @@ inline std::string argText(int* cell) {
     std::lock_guard lock(fake::recorder().mutex);                                           \
     fake::recorder().reset();                                                               \
   }                                                                                         \
+  extern "C" __attribute__((visibility("default"))) void fake_clear_log() {                 \
+    std::lock_guard lock(fake::recorder().mutex);                                           \
+    fake::recorder().calls.clear();                                                         \
+  }                                                                                         \
   extern "C" __attribute__((visibility("default"))) const char* fake_log() {                \
     std::lock_guard lock(fake::recorder().mutex);                                           \
     return fake::recorder().log();                                                          \

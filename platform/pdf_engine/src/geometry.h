@@ -65,3 +65,18 @@ struct Matrix {
 };
 
 }  // namespace pdfengine
+
+namespace pdfengine {
+
+inline Matrix inverse(const Matrix& m) {
+  const double det = m.a * m.d - m.b * m.c;
+  if (det == 0) return Matrix{};
+  return {m.d / det,
+          -m.b / det,
+          -m.c / det,
+          m.a / det,
+          (m.c * m.f - m.d * m.e) / det,
+          (m.b * m.e - m.a * m.f) / det};
+}
+
+}  // namespace pdfengine
