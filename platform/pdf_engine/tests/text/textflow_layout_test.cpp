@@ -89,6 +89,29 @@ TEST_F(TextflowTest, TabsAlignAtTheRulerPositions) {
   EXPECT_NEAR(find(w, "Appels").xMin, 50, 0.5);
 }
 
+// A leader instruction of the markup (" <leader={...}>" before a tab) fills
+// the tab's gap with dots.
+TEST_F(TextflowTest, LeaderFillsTheTabGap) {
+  beginDocument("leader.pdf");
+  beginPage(600, 400);
+  const int flow =
+      create("Inhoud <leader={alignment={grid} text={.}}>\t12",
+             std::string(kBase) + " ruler={400} tabalignment={right} hortabmethod=ruler");
+  EXPECT_EQ(fit(p, flow, 50, 100, 550, 350, ""), "_stop") << errmsg();
+  endPage();
+  const auto w = words(endDocument());
+  EXPECT_NEAR(find(w, "12").xMax, 450, 0.5);
+  bool dots = false;
+  for (const PdfWord& word : w) {
+    if (word.text.find("........") == 0) {
+      dots = true;
+      EXPECT_GT(word.xMin, find(w, "Inhoud").xMax);
+      EXPECT_LT(word.xMax, find(w, "12").xMin);
+    }
+  }
+  EXPECT_TRUE(dots);
+}
+
 TEST_F(TextflowTest, LeftTabStartsTheColumnAtTheRuler) {
   beginDocument("lefttab.pdf");
   beginPage(600, 400);
