@@ -38,7 +38,8 @@ class FontTable {
 
   FontLocator& locator() { return _locator; }
 
-  // load_font: the same name and encoding give the same handle again.
+  // load_font: the same name, encoding and font file give the same handle
+  // again.
   // Throws EngineError for an unknown option, a font that cannot be found or
   // a file that is not a usable font.
   int load(const std::string& name, const std::string& encoding, const std::string& options);

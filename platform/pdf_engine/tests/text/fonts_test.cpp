@@ -95,6 +95,11 @@ TEST_F(TextEngineTest, SameNameAndEncodingGiveTheSameHandle) {
   const int first = loadFont("Arial", "Arial.ttf");
   EXPECT_EQ(PDF_load_font(p, "Arial", 0, "unicode", "embedding=true"), first);
   EXPECT_NE(loadFont("ArialBold", "Arial Bold.ttf"), first);
+  // The name mapped to another file is another font.
+  const int remapped = loadFont("Arial", "Arial Bold.ttf");
+  EXPECT_NE(remapped, first);
+  const int weight = static_cast<int>(PDF_info_font(p, remapped, "weight", ""));
+  EXPECT_EQ(weight, 700);
 }
 
 TEST_F(TextEngineTest, InfoFontAnswersEveryKeywordTheSystemAsks) {
