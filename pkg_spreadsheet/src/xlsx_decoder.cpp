@@ -158,6 +158,7 @@ class XlsxDecoder {
                             kDefaultIndexedColors.end());
     }
 
+    // Cells carry only a background; of the fills' colours only bgColor is kept.
     forEachDescendant(root, "patternFill", [&](const pugi::xml_node& fill) {
       if (!fill.first_child()) {
         const pugi::xml_attribute type = fill.attribute("patternType");
