@@ -106,6 +106,17 @@ TEST(PdflibWrapperTest, AFailedConstructionReleasesTheEngineObjectAndTheLibrary)
   dlclose(handle);
 }
 
+TEST(PdflibWrapperTest, NoEngineObjectFromPdfNewIsAnErrorAndReleasesTheLibrary) {
+  FakeEngineSetup setup;
+  setup.engine.setNumber("PDF_new", 0);
+  EXPECT_THAT([&] { setup.wrapper(); },
+              ::testing::ThrowsMessage<std::runtime_error>("PDF_new gave no engine object"));
+  EXPECT_THAT(setup.engine.calls(), ElementsAre("PDF_new()"));
+  void* handle = dlopen(setup.package.enginePath("10_0_0").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);  // only the test's own open
+  dlclose(handle);
+}
+
 TEST(PdflibWrapperTest, SearchPathsAreBracedAndEscapedAndStoredOnce) {
   FakeEngineSetup setup;
   // The engine package folder is the current folder, which holds a blank and a brace.
@@ -236,6 +247,7 @@ TEST(PdflibWrapperTest, OperationsPassTheirFixedArguments) {
   auto wrapper = setup.wrapper();
   setup.engine.clearLog();
   wrapper->end_document();
+  wrapper->set_info("Title", std::string("ab\0cd", 5));  // reaches the engine cut at the NUL
   wrapper->load_image("/img/a b.jpg");
   wrapper->fit_image(3, "scale=2");
   wrapper->info_image(3, "width");
@@ -247,18 +259,19 @@ TEST(PdflibWrapperTest, OperationsPassTheirFixedArguments) {
   wrapper->info_matchbox("*", 1, "count");
   wrapper->fill_textblock(4, "name", "text", "");
   EXPECT_EQ(wrapper->fit_textflow(1, 0, 0, 10, 10, ""), "_stop");
-  EXPECT_THAT(
-      setup.engine.calls(),
-      ElementsAre(
-          "PDF_end_document(#1, \"\")", "PDF_load_image(#1, \"auto\", \"/img/a b.jpg\", 0, \"\")",
-          "PDF_fit_image(#1, 3, 0.0, 0.0, \"scale=2\")", "PDF_info_image(#1, 3, \"width\", \"\")",
-          "PDF_fit_pdi_page(#1, 4, 0.0, 0.0, \"position=center\")",
-          "PDF_info_pdi_page(#1, 4, \"width\", \"\")",
-          "PDF_info_font(#1, 2, \"ascender\", \"faked\")",
-          "PDF_load_font(#1, \"Arial\", 0, \"unicode\", \"\")",
-          "PDF_makespotcolor(#1, \"HKS 43\", 0)", "PDF_info_matchbox(#1, \"*\", 0, 1, \"count\")",
-          "PDF_fill_textblock(#1, 4, \"name\", \"text\", 0, \"\")",
-          "PDF_fit_textflow(#1, 1, 0.0, 0.0, 10.0, 10.0, \"\")"));
+  EXPECT_THAT(setup.engine.calls(),
+              ElementsAre("PDF_end_document(#1, \"\")", "PDF_set_info(#1, \"Title\", \"ab\")",
+                          "PDF_load_image(#1, \"auto\", \"/img/a b.jpg\", 0, \"\")",
+                          "PDF_fit_image(#1, 3, 0.0, 0.0, \"scale=2\")",
+                          "PDF_info_image(#1, 3, \"width\", \"\")",
+                          "PDF_fit_pdi_page(#1, 4, 0.0, 0.0, \"position=center\")",
+                          "PDF_info_pdi_page(#1, 4, \"width\", \"\")",
+                          "PDF_info_font(#1, 2, \"ascender\", \"faked\")",
+                          "PDF_load_font(#1, \"Arial\", 0, \"unicode\", \"\")",
+                          "PDF_makespotcolor(#1, \"HKS 43\", 0)",
+                          "PDF_info_matchbox(#1, \"*\", 0, 1, \"count\")",
+                          "PDF_fill_textblock(#1, 4, \"name\", \"text\", 0, \"\")",
+                          "PDF_fit_textflow(#1, 1, 0.0, 0.0, 10.0, 10.0, \"\")"));
 }
 
 TEST(PdflibWrapperTest, EngineErrorsArriveWithTheEngineMessageAndResultsPassUnchanged) {
