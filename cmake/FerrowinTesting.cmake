@@ -1,6 +1,9 @@
 # ferrowin_add_gtest(<target> LABEL unit|engine|gui SOURCES ... [LIBS ...] [ENVIRONMENT ...])
 # Builds a GoogleTest executable and registers each of its tests with CTest
-# under the given label.
+# under the given label. Tests labelled gui run under their own virtual X
+# server, so a plain `ctest` works on a headless machine.
+find_program(FERROWIN_XVFB_RUN xvfb-run)
+
 function(ferrowin_add_gtest target)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL)
@@ -12,5 +15,17 @@ function(ferrowin_add_gtest target)
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  set(discovery_mode POST_BUILD)
+  if(ARG_LABEL STREQUAL "gui")
+    if(NOT FERROWIN_XVFB_RUN)
+      message(FATAL_ERROR "ferrowin_add_gtest(${target}): gui tests need xvfb-run")
+    endif()
+    # Every test process gets its own X server (a 1920x1080 screen); the list
+    # of tests is read when ctest starts, not by the build.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+      ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb)
+    set(discovery_mode PRE_TEST)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
+    PROPERTIES ${props})
 endfunction()

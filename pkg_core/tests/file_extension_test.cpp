@@ -1,52 +1,16 @@
 #include "pkg_core/file_extension.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "test_folders.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder below the system's temporary folder, removed afterwards.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pkg_core_test_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TemporaryFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-void writeText(const std::string& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
-
-std::string readText(const std::string& path) {
-  std::stringstream text;
-  text << std::ifstream(path).rdbuf();
-  return text.str();
-}
-
-// Runs with the working folder set to `folder`.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) {
-    fs::current_path(folder);
-  }
-  ~WorkingFolder() { fs::current_path(previous_); }
-
- private:
-  fs::path previous_;
-};
 
 TEST(FileExtensionTest, ResolvedPathNormalises) {
   const std::pair<const char*, const char*> cases[] = {

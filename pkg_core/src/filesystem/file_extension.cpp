@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "path_text.h"
+#include "pkg_core/kiv_paths.h"
 #include "pkg_core/string_extension.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,8 @@ std::string resolvedPath(const File& file) {
 }
 
 std::string pathSeparator() {
+  // The first path operation of a thread settles its well-known folders.
+  KivPaths::instance();
   return std::string(kSeparator);
 }
 
