@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "log_capture.h"
+#include "pkg_core/kiv_paths.h"
 #include "wrapper_fixture.h"
 
 namespace fs = std::filesystem;
@@ -17,11 +18,11 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> searchPathCalls(const std::string& home, const std::string& work,
-                                         const std::string& package, const char* function) {
+std::vector<std::string> searchPathCalls(const std::string& work, const std::string& package,
+                                         const char* function) {
   std::vector<std::string> calls;
   for (const std::string& path :
-       {home + "/.fonts", std::string("/usr/share/fonts"), work,
+       {KivPaths::instance().fonts().path(), std::string("/usr/share/fonts"), work,
         std::string("../pkg_pdflib/bin/fonts"), package + "/bin/fonts", work + "/bin/fonts"}) {
     calls.push_back(std::string(function) + "(#1, \"searchpath={{" + path + "}}\")");
   }
@@ -40,8 +41,8 @@ TEST(PdflibWrapperTest, ConstructionOnGeneration10SetsTheOptionsInOrder) {
       "PDF_set_option(#1, \"stringformat=utf8\")",
       "PDF_set_option(#1, \"errorpolicy=exception\")",
   };
-  for (auto& call : searchPathCalls(setup.package.root(), setup.package.work(),
-                                    setup.package.folder(), "PDF_set_option")) {
+  for (auto& call :
+       searchPathCalls(setup.package.work(), setup.package.folder(), "PDF_set_option")) {
     expected.push_back(call);
   }
   EXPECT_THAT(setup.engine.calls(), ElementsAreArray(expected));
@@ -140,15 +141,13 @@ TEST(PdflibWrapperTest, FontReportNamesMissingFontsAndTheSearchPaths) {
   auto wrapper = setup.wrapper(false);
   EXPECT_EQ(wrapper->getFontsAvailableReport({}), "");
   EXPECT_EQ(wrapper->getFontsAvailableReport({"Arial.ttf"}), "");
-  const std::string& home = setup.package.root();
   const std::string& work = setup.package.work();
   EXPECT_EQ(wrapper->getFontsAvailableReport({"Arial.ttf", "Missing.ttf"}),
             "Font not found: Missing.ttf\n"
             "\n"
             "Store the missing fonts in any of the following paths:\n"
             "* " +
-                home +
-                "/.fonts\n"
+                KivPaths::instance().fonts().path() + "\n" +
                 "* /usr/share/fonts\n"
                 "* " +
                 work +

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "engine_paths.h"
-#include "fonts_folder.h"
 #include "pkg_core/file_extension.h"
+#include "pkg_core/kiv_paths.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
 #include "pkg_pdflib/engine_text.h"
@@ -72,7 +72,7 @@ PdflibWrapper::PdflibWrapper(bool usePlopIfNeeded, std::string engineVersionText
     }
     const std::string current = engine_paths::currentFolder();
     for (const std::string& path :
-         {fontsFolder(), std::string("/usr/share/fonts"), current,
+         {KivPaths::instance().fonts().path(), std::string("/usr/share/fonts"), current,
           std::string("../pkg_pdflib/bin/fonts"), binFolder + "/bin/fonts",
           engine_paths::currentFolder() + "/bin/fonts"}) {
       set_option("searchpath={" + EngineText::optionValue(storeSearchPath(path)) + "}");
