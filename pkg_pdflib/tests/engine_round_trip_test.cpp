@@ -121,6 +121,21 @@ TEST_F(EngineRoundTripTest, BlocksWrittenAreReadBack) {
   wrapper.delete_();
 }
 
+TEST_F(EngineRoundTripTest, ADocumentOpensOutsideAnyOutputDocumentByItsScopeName) {
+  PdflibWrapper wrapper(false);
+  const std::string file = writeSample(wrapper);
+  EXPECT_EQ(PdiScope::getScope(wrapper), 0);
+  EXPECT_EQ(wrapper.get_parameter("scope", 0), "object");
+  PdiDocument document(wrapper);
+  ASSERT_TRUE(document.doOpen(file));
+  EXPECT_EQ(document.getPageCount(), 2);
+  document.doClose();
+  // A file the engine cannot read is the engine's error, with its message.
+  std::ofstream(folder_ + "/broken.pdf") << "not a pdf";
+  EXPECT_THROW(document.doOpen(folder_ + "/broken.pdf"), PdflibException);
+  EXPECT_EQ(document.handle(), -1);
+}
+
 TEST_F(EngineRoundTripTest, EngineErrorsArriveAsExceptionsWithTheEngineMessage) {
   PdflibWrapper wrapper(false);
   try {
