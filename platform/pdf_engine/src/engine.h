@@ -1,0 +1,109 @@
+// The engine object behind the opaque PDF* handle. Everything an engine
+// object owns lives here; the library keeps no global mutable state, so
+// engine objects on different threads never meet.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "colour.h"
+#include "drawing_types.h"
+#include "engine_error.h"
+#include "handle_table.h"
+#include "imported.h"
+#include "output_document.h"
+#include "output_page.h"
+#include "poca.h"
+
+namespace pdfengine {
+
+namespace text {
+class TextEngine;
+}
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+
+  // ---- error channel -------------------------------------------------------
+  void clearError(const char* api);
+  void recordError(int number, const std::string& message);
+  int errorNumber() const { return errorNumber_; }
+  const std::string& errorMessage() const { return errorMessage_; }
+  const std::string& apiName() const { return apiName_; }
+
+  // ---- scopes -------------------------------------------------------------
+  bool inDocument() const { return document_ != nullptr; }
+  bool inPage() const { return page_ != nullptr; }
+  OutputDocument& document();  // throws "... only in document scope"
+  OutputPage& page();          // throws "... only in page scope"
+  void beginDocument(std::unique_ptr<OutputDocument> document);
+  std::unique_ptr<OutputDocument> takeDocument() { return std::move(document_); }
+  void beginPage(std::unique_ptr<OutputPage> page) { page_ = std::move(page); }
+  std::unique_ptr<OutputPage> takePage() { return std::move(page_); }
+  // Counts output documents, so per-document caches can tell them apart.
+  long long documentSerial() const { return documentSerial_; }
+  // "object", "document" or "page".
+  const char* scopeName() const;
+
+  // ---- global options ------------------------------------------------------
+  std::vector<std::string>& searchPath() { return searchPath_; }
+  // The file name as given when it exists, else the first search path entry
+  // under which it exists, else the name as given.
+  std::string resolveFile(const std::string& name) const;
+  // Options kept for the text module (fontoutline, ...), in the order set:
+  // key → value as written (braces removed).
+  std::vector<std::pair<std::string, std::string>>& storedOptions() { return storedOptions_; }
+  bool errorPolicyReturn = false;
+
+  // ---- string table of get_string -----------------------------------------
+  int addString(std::string text);  // returns an index for get_string
+  const std::string* string(int index) const;
+
+  // Result texts handed out by C functions; each stays valid until the next
+  // call that returns a text of the same kind.
+  std::string& resultBuffer(int slot) { return results_[slot]; }
+
+  // ---- colours outside pages ----------------------------------------------
+  GraphicsState& currentState();  // the page's state, else the engine's own
+
+  // ---- fonts and text flows (src/text) ------------------------------------
+  text::TextEngine& text();
+
+  // ---- handle tables -------------------------------------------------------
+  HandleTable<GStateDefinition> gstates{"graphics state"};
+  HandleTable<SpotColourDefinition> spotColours{"spot color"};
+  HandleTable<LayerDefinition> layers{"layer"};
+  HandleTable<PathDefinition> paths{"path"};
+  HandleTable<ImportedDocument> pdiDocuments{"PDI document"};
+  HandleTable<ImportedPage> pdiPages{"PDI page"};
+  HandleTable<PocaContainer> containers{"pCOS container"};
+
+ private:
+  int errorNumber_ = 0;
+  std::string errorMessage_;
+  std::string apiName_;
+  std::unique_ptr<OutputDocument> document_;
+  std::unique_ptr<OutputPage> page_;
+  long long documentSerial_ = 0;
+  std::vector<std::string> searchPath_;
+  std::vector<std::pair<std::string, std::string>> storedOptions_;
+  std::map<int, std::string> strings_;
+  std::map<std::string, int> stringIndex_;
+  int nextString_ = 16;
+  std::map<int, std::string> results_;
+  GraphicsState objectState_;
+  std::unique_ptr<text::TextEngine> text_;
+};
+
+// Result buffer slots.
+enum ResultSlot { kResultErrmsg, kResultApiname, kResultString, kResultPcos, kResultText };
+
+}  // namespace pdfengine
+
+struct PDF_s {
+  pdfengine::Engine engine;
+};

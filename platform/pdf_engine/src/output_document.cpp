@@ -1,0 +1,182 @@
+#include "output_document.h"
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine_error.h"
+#include "number_text.h"
+
+namespace pdfengine {
+namespace {
+
+std::string twoDigits(int v) {
+  return (v < 10 ? "0" : "") + intText(v);
+}
+
+}  // namespace
+
+std::string pdfDate() {
+  std::time_t when = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    if (auto n = parseNumber(epoch)) when = static_cast<std::time_t>(*n);
+  }
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  return "D:" + intText(utc.tm_year + 1900) + twoDigits(utc.tm_mon + 1) + twoDigits(utc.tm_mday) +
+         twoDigits(utc.tm_hour) + twoDigits(utc.tm_min) + twoDigits(utc.tm_sec) + "Z";
+}
+
+namespace {
+
+QPDFObjectHandle rectArray(const Rect& r) {
+  return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(r.llx, r.lly, r.urx, r.ury));
+}
+
+QPDFObjectHandle textString(const std::string& utf8) {
+  return QPDFObjectHandle::newUnicodeString(utf8);
+}
+
+}  // namespace
+
+OutputDocument::OutputDocument(DocumentSettings settings)
+    : settings_(std::move(settings)), pdf_(std::make_unique<QPDF>()) {
+  pdf_->emptyPDF();
+}
+
+void OutputDocument::setInfo(const std::string& key, const std::string& value) {
+  for (auto& entry : info_) {
+    if (entry.first == key) {
+      entry.second = value;
+      return;
+    }
+  }
+  info_.emplace_back(key, value);
+}
+
+void OutputDocument::addPage(OutputPage& page, QPDFObjectHandle pieceInfo) {
+  QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
+  dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+  for (const auto& [box, rect] : page.boxes()) dict.replaceKey(boxKey(box), rectArray(rect));
+  dict.replaceKey("/Resources", page.resources().toDictionary());
+  QPDFObjectHandle contents = QPDFObjectHandle::newStream(pdf_.get(), page.content().take());
+  dict.replaceKey("/Contents", contents);
+  if (!page.annotations.empty()) {
+    QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+    for (auto& annot : page.annotations) annots.appendItem(annot);
+    dict.replaceKey("/Annots", annots);
+  }
+  if (pieceInfo.isInitialized() && !pieceInfo.isNull()) dict.replaceKey("/PieceInfo", pieceInfo);
+  QPDFObjectHandle indirect = pdf_->makeIndirectObject(dict);
+  for (auto& annot : page.annotations) annot.replaceKey("/P", indirect);
+  pdf_->addPage(indirect, false);
+}
+
+void OutputDocument::addLayer(QPDFObjectHandle ocg, bool viewOn, bool printOn) {
+  layers_.push_back(Layer{ocg, viewOn, printOn});
+}
+
+QPDFObjectHandle* OutputDocument::cached(const std::string& key) {
+  auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
+void OutputDocument::cache(const std::string& key, QPDFObjectHandle object) {
+  cache_[key] = object;
+}
+
+void OutputDocument::write() {
+  QPDFObjectHandle root = pdf_->getRoot();
+  QPDFObjectHandle trailer = pdf_->getTrailer();
+
+  const std::string date = pdfDate();
+  QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+  for (const auto& [key, value] : info_) {
+    if (key == "Trapped")
+      info.replaceKey("/Trapped", QPDFObjectHandle::newName("/" + value));
+    else
+      info.replaceKey("/" + key, textString(value));
+  }
+  info.replaceKey("/Producer", textString("ferrowin PDF engine"));
+  info.replaceKey("/CreationDate", QPDFObjectHandle::newString(date));
+  info.replaceKey("/ModDate", QPDFObjectHandle::newString(date));
+  trailer.replaceKey("/Info", pdf_->makeIndirectObject(info));
+
+  if (!layers_.empty()) {
+    QPDFObjectHandle ocgs = QPDFObjectHandle::newArray();
+    QPDFObjectHandle order = QPDFObjectHandle::newArray();
+    QPDFObjectHandle off = QPDFObjectHandle::newArray();
+    QPDFObjectHandle printUsers = QPDFObjectHandle::newArray();
+    for (const Layer& layer : layers_) {
+      ocgs.appendItem(layer.ocg);
+      order.appendItem(layer.ocg);
+      if (!layer.viewOn) off.appendItem(layer.ocg);
+      printUsers.appendItem(layer.ocg);
+    }
+    QPDFObjectHandle defaults = QPDFObjectHandle::newDictionary();
+    defaults.replaceKey("/Order", order);
+    defaults.replaceKey("/OFF", off);
+    QPDFObjectHandle printEvent = QPDFObjectHandle::newDictionary();
+    printEvent.replaceKey("/Event", QPDFObjectHandle::newName("/Print"));
+    printEvent.replaceKey("/OCGs", printUsers);
+    QPDFObjectHandle category = QPDFObjectHandle::newArray();
+    category.appendItem(QPDFObjectHandle::newName("/Print"));
+    printEvent.replaceKey("/Category", category);
+    QPDFObjectHandle viewEvent = QPDFObjectHandle::newDictionary();
+    viewEvent.replaceKey("/Event", QPDFObjectHandle::newName("/View"));
+    viewEvent.replaceKey("/OCGs", printUsers);
+    QPDFObjectHandle viewCategory = QPDFObjectHandle::newArray();
+    viewCategory.appendItem(QPDFObjectHandle::newName("/View"));
+    viewEvent.replaceKey("/Category", viewCategory);
+    QPDFObjectHandle as = QPDFObjectHandle::newArray();
+    as.appendItem(printEvent);
+    as.appendItem(viewEvent);
+    defaults.replaceKey("/AS", as);
+    QPDFObjectHandle properties = QPDFObjectHandle::newDictionary();
+    properties.replaceKey("/OCGs", ocgs);
+    properties.replaceKey("/D", defaults);
+    root.replaceKey("/OCProperties", properties);
+  }
+
+  static const std::pair<const char*, const char*> modes[] = {
+      {"none", "/UseNone"},         {"outlines", "/UseOutlines"},
+      {"thumbnails", "/UseThumbs"}, {"fullscreen", "/FullScreen"},
+      {"layers", "/UseOC"},         {"attachments", "/UseAttachments"}};
+  for (const auto& [word, mode] : modes)
+    if (settings_.openmode == word) root.replaceKey("/PageMode", QPDFObjectHandle::newName(mode));
+
+  if (settings_.filename.empty()) return;
+
+  std::string temp = settings_.filename + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0)
+    throw EngineError(kErrFile, "Couldn't open PDF file '" + settings_.filename +
+                                    "' for writing (" + systemErrorText(errno) + ")");
+  // mkstemp makes the file private; an output PDF is an ordinary file.
+  ::fchmod(fd, 0644);
+  ::close(fd);
+  try {
+    QPDFWriter writer(*pdf_, temp.c_str());
+    writer.setMinimumPDFVersion(settings_.compatibility);
+    writer.setDeterministicID(true);
+    writer.setObjectStreamMode(settings_.objectStreams ? qpdf_o_generate : qpdf_o_disable);
+    writer.setLinearization(settings_.linearize);
+    writer.write();
+  } catch (const std::exception& e) {
+    std::remove(temp.c_str());
+    throw EngineError(kErrFile,
+                      "Couldn't write PDF file '" + settings_.filename + "' (" + e.what() + ")");
+  }
+  if (std::rename(temp.c_str(), settings_.filename.c_str()) != 0) {
+    const std::string reason = systemErrorText(errno);
+    std::remove(temp.c_str());
+    throw EngineError(kErrFile,
+                      "Couldn't write PDF file '" + settings_.filename + "' (" + reason + ")");
+  }
+}
+
+}  // namespace pdfengine
