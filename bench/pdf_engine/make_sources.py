@@ -1,0 +1,56 @@
+"""Makes the print-like source PDFs with Ghostscript and writes the plans."""
+import os
+import random
+import subprocess
+import sys
+
+folder = sys.argv[1]
+os.makedirs(folder, exist_ok=True)
+random.seed(7)
+sizes = [(595.276, 841.89), (419.528, 595.276)]  # A4, A5
+sources = []
+for i in range(20):
+    w, h = sizes[i % 2]
+    jpeg = os.path.join(folder, f"photo{i}.jpg")
+    side = 900 + 40 * i  # about 0.5 to 2 MB of CMYK JPEG
+    noise = os.path.join(folder, f"noise{i}.ps")
+    with open(noise, "w") as f:
+        f.write(f"%!PS\n<< /PageSize [{side} {side}] >> setpagedevice\n"
+                f"{side} {side} scale {side // 4} {side // 4} 8 [{side // 4} 0 0 {side // 4} 0 0]\n"
+                f"{{ {side // 4 * 4} string dup 0 1 {side // 4 * 4 - 1} {{ 1 index exch "
+                f"rand 255 and put }} for }} false 4 colorimage showpage\n")
+    subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=jpegcmyk", "-r72",
+                    "-dJPEGQ=92", "-o", jpeg, noise], check=True)
+    ps = os.path.join(folder, f"source{i}.ps")
+    pages = []
+    for n in range(4):
+        body = ""
+        if n == 0:
+            body = (f"gsave 40 200 translate {w - 80} {w - 80} scale\n"
+                    f"<< /ImageType 1 /Width {side} /Height {side} /BitsPerComponent 8 "
+                    f"/Decode [1 0 1 0 1 0 1 0] /ImageMatrix [{side} 0 0 -{side} 0 {side}] "
+                    f"/DataSource ({jpeg}) (r) file /DCTDecode filter >> "
+                    f"/DeviceCMYK setcolorspace image grestore\n")
+        pages.append(
+            f"<< /PageSize [{w + 18} {h + 18}] >> setpagedevice\n"
+            f"[ /TrimBox [9 9 {w + 9} {h + 9}] /BleedBox [0 0 {w + 18} {h + 18}] /PAGE pdfmark\n"
+            f"{body}0.1 0.7 0 0 setcmykcolor 30 30 200 80 rectfill\n"
+            f"[/Separation (Brand Blue) /DeviceCMYK {{dup 0.9 mul exch dup 0.4 mul exch pop 0 exch 0}}]"
+            f" setcolorspace 1 setcolor 60 {h - 200} 300 120 rectfill\n"
+            f"0 0 0 1 setcmykcolor 2 setlinewidth 20 20 moveto {w} {h} lineto stroke\nshowpage\n")
+    with open(ps, "w") as f:
+        f.write("%!PS\n" + "".join(pages))
+    pdf = os.path.join(folder, f"source{i}.pdf")
+    subprocess.run(["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "--permit-file-read=" + folder + "/",
+                    "-sDEVICE=pdfwrite", "-dAutoRotatePages=/None",
+                    "-sColorConversionStrategy=LeaveColorUnchanged", "-o", pdf, ps], check=True)
+    sources.append(pdf)
+
+for name in ("engine", "pikepdf", "qpdf"):
+    os.makedirs(os.path.join(folder, name), exist_ok=True)
+    random.seed(11)
+    with open(os.path.join(folder, f"plan_{name}.txt"), "w") as plan:
+        for d in range(300):
+            count = random.randint(60, 150)
+            items = [f"{random.choice(sources)}:{random.randint(1, 4)}" for _ in range(count)]
+            plan.write(os.path.join(folder, name, f"stack{d}.pdf") + " " + " ".join(items) + "\n")
