@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 
 #include "api_guard.h"
-#include "text/matchbox.h"
 #include "number_text.h"
 #include "option_list.h"
 #include "placement.h"
+#include "text/matchbox.h"
 
 using namespace pdfengine;
 
@@ -112,10 +112,9 @@ void PDF_close_pdi_page(PDF* p, int page) {
 void PDF_fit_pdi_page(PDF* p, int page, double x, double y, const char* optlist) {
   guardedVoid(p, "PDF_fit_pdi_page", [&](Engine& e) {
     ImportedPage& imported = e.pdiPages.get(page);
-    const OptionList options = OptionList::parse(
-        textArg(optlist),
-        {"adjustpage", "cloneboxes", "orientate", "boxsize", "fitmethod", "position", "scale",
-         "matchbox"});
+    const OptionList options =
+        OptionList::parse(textArg(optlist), {"adjustpage", "cloneboxes", "orientate", "boxsize",
+                                             "fitmethod", "position", "scale", "matchbox"});
     PlaceRequest request;
     request.x = x;
     request.y = y;

@@ -118,8 +118,9 @@ const char* PDF_fit_textflow(PDF* p, int textflow, double llx, double lly, doubl
     if (!options.blind) {
       TextCanvas canvas = canvasOf(e);
       std::string out;
-      writePlacement(out, flow, placement, e.text().fonts, canvas, boxToUser,
-                     options.fitmethod == TextFitOptions::Method::Clip);
+      bool clip = options.fitmethod == TextFitOptions::Method::Clip;
+      for (const LaidLine& line : placement.lines) clip = clip || line.clipped;
+      writePlacement(out, flow, placement, e.text().fonts, canvas, boxToUser, clip);
       page.content().raw(out);
     }
     std::string& result = e.resultBuffer(kResultText);

@@ -63,7 +63,6 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path) {
   face->_hbFont = hb_font_create(face->_hbFace);
   face->_unitsPerEm = static_cast<int>(hb_face_get_upem(face->_hbFace));
   hb_font_set_scale(face->_hbFont, face->_unitsPerEm, face->_unitsPerEm);
-  face->_glyphCount = static_cast<int>(hb_face_get_glyph_count(face->_hbFace));
 
   face->_ascender = ft->ascender;
   face->_descender = ft->descender;
@@ -105,9 +104,9 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path) {
   const char* ps = FT_Get_Postscript_Name(ft);
   face->_postscriptName = ps ? ps : "";
   face->_familyName = ft->family_name ? ft->family_name : "";
-  face->_styleName = ft->style_name ? ft->style_name : "";
   face->_fullName = nameEntry(face->_hbFace, HB_OT_NAME_ID_FULL_NAME);
-  if (face->_fullName.empty()) face->_fullName = face->_familyName + " " + face->_styleName;
+  if (face->_fullName.empty())
+    face->_fullName = face->_familyName + " " + (ft->style_name ? ft->style_name : "");
   if (face->_postscriptName.empty()) {
     for (char c : face->_fullName)
       if (c != ' ') face->_postscriptName += c;

@@ -48,14 +48,12 @@ class FontFace {
   bool isSymbolic() const { return _symbolic; }
   const std::string& postscriptName() const { return _postscriptName; }
   const std::string& familyName() const { return _familyName; }
-  const std::string& styleName() const { return _styleName; }
   const std::string& fullName() const { return _fullName; }
 
   // Glyph id of a code point, 0 when the font has none.
   uint32_t glyphOf(char32_t cp) const;
   // Horizontal advance of a glyph in font units.
   int advanceOf(uint32_t gid) const;
-  int glyphCount() const { return _glyphCount; }
 
  private:
   FontFace() = default;
@@ -75,7 +73,6 @@ class FontFace {
   int _weight = 400;
   double _italicAngle = 0;
   int _bbox[4] = {0, 0, 0, 0};
-  int _glyphCount = 0;
   int _underlinePosition = 0;
   int _underlineThickness = 0;
   bool _cff = false;
@@ -83,7 +80,6 @@ class FontFace {
   bool _symbolic = false;
   std::string _postscriptName;
   std::string _familyName;
-  std::string _styleName;
   std::string _fullName;
 };
 

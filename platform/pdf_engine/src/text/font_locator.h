@@ -13,7 +13,6 @@ class FontLocator {
  public:
   void addSearchPath(const std::string& path);
   void setFontOutline(const std::string& name, const std::string& file);
-  const std::vector<std::string>& searchPaths() const { return _searchPaths; }
 
   // Throws std::runtime_error with a message that names the font, the file
   // looked for and the search paths.

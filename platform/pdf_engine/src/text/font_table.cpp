@@ -20,28 +20,32 @@ bool knownEncoding(const std::string& encoding) {
 
 int FontTable::load(const std::string& name, const std::string& encoding,
                     const std::string& options) {
-  OptionList opts =
-      OptionList::parse(options,
-                        {"embedding", "subsetting", "kerning", "autosubsetting", "autocidfont",
-                         "errorpolicy", "fontwarning", "keepnative", "unicodemap"},
-                        {"initialsubset", "subsetlimit", "subsetminsize", "readfeatures",
-                         "readkerning", "readshaping", "skipembedding"});
+  OptionList opts = OptionList::parse(
+      options, {"embedding", "subsetting", "kerning"},
+      // Settings of the font machinery that ours has fixed: Unicode CID
+      // fonts, subsets, errors as the engine's error policy says.
+      {"autosubsetting", "autocidfont", "errorpolicy", "fontwarning", "keepnative", "unicodemap",
+       "initialsubset", "subsetlimit", "subsetminsize", "readfeatures", "readkerning",
+       "readshaping", "skipembedding"});
   if (name.empty()) throw EngineError(kErrArgument, "Font name is empty");
   if (!knownEncoding(encoding)) {
     throw EngineError(kErrArgument, "Font '" + name + "': unknown encoding '" + encoding + "'");
   }
   const bool embedding = opts.flag("embedding", true);
-  for (const auto& [handle, font] : _fonts.all()) {
-    if (font->name == name && lowerCase(font->encoding) == lowerCase(encoding)) {
-      if (embedding) font->embedding = true;
-      return handle;
-    }
-  }
   std::string path;
   try {
     path = _locator.locate(name);
   } catch (const std::runtime_error& e) {
     throw EngineError(kErrFile, e.what());
+  }
+  // The same name, encoding and file give the same handle again; a name
+  // mapped to another file since is a font of its own.
+  for (const auto& [handle, font] : _fonts.all()) {
+    if (font->name == name && lowerCase(font->encoding) == lowerCase(encoding) &&
+        font->face->path() == path) {
+      if (embedding) font->embedding = true;
+      return handle;
+    }
   }
   auto& face = _faces[path];
   if (!face) {
@@ -63,8 +67,10 @@ int FontTable::load(const std::string& name, const std::string& encoding,
 }
 
 int FontTable::byName(const std::string& name, const std::string& encoding) {
-  for (const auto& [handle, font] : _fonts.all())
-    if (font->name == name && lowerCase(font->encoding) == lowerCase(encoding)) return handle;
+  // The latest font loaded under the name.
+  for (auto it = _fonts.all().rbegin(); it != _fonts.all().rend(); ++it)
+    if (it->second->name == name && lowerCase(it->second->encoding) == lowerCase(encoding))
+      return it->first;
   return load(name, encoding, "");
 }
 

@@ -37,9 +37,9 @@ class FontTable {
   FontTable() : _fonts("font") {}
 
   FontLocator& locator() { return _locator; }
-  const FontLocator& locator() const { return _locator; }
 
-  // load_font: the same name and encoding give the same handle again.
+  // load_font: the same name, encoding and font file give the same handle
+  // again.
   // Throws EngineError for an unknown option, a font that cannot be found or
   // a file that is not a usable font.
   int load(const std::string& name, const std::string& encoding, const std::string& options);

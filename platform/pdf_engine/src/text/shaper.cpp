@@ -28,8 +28,7 @@ std::vector<ShapedGlyph> shapeRun(const FontFace& face, const std::u32string& te
   const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer.get(), &count);
   out.reserve(count);
   for (unsigned int i = 0; i < count; ++i) {
-    out.push_back({infos[i].codepoint, positions[i].x_advance, positions[i].x_offset,
-                   positions[i].y_offset, infos[i].cluster});
+    out.push_back({infos[i].codepoint, positions[i].x_advance, infos[i].cluster});
   }
   return out;
 }

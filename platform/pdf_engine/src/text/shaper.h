@@ -11,8 +11,6 @@ namespace pdfengine::text {
 struct ShapedGlyph {
   uint32_t gid = 0;
   int advance = 0;       // font units
-  int xOffset = 0;       // font units
-  int yOffset = 0;       // font units
   uint32_t cluster = 0;  // index of the first code point of the glyph's cluster
 };
 

@@ -7,16 +7,18 @@
 #include "colour_output.h"
 #include "engine_error.h"
 #include "number_text.h"
+#include "text/utf.h"
 
 namespace pdfengine::text {
 namespace {
 
-constexpr std::array<std::string_view, 30> kFormatKeys = {
+constexpr std::array<std::string_view, 31> kFormatKeys = {
     "fontname",      "encoding",     "font",         "fontsize",      "leading",      "alignment",
     "lastalignment", "fillcolor",    "strokecolor",  "underline",     "strikeout",    "charspacing",
     "wordspacing",   "horizscaling", "textrise",     "textrendering", "kerning",      "ruler",
     "tabalignment",  "tabalignchar", "hortabmethod", "hortabsize",    "adjustmethod", "shrinklimit",
-    "minspacing",    "maxspacing",   "leftindent",   "rightindent",   "parindent",    "charref"};
+    "minspacing",    "maxspacing",   "leftindent",   "rightindent",   "parindent",    "charref",
+    "leader"};
 
 [[noreturn]] void badValue(std::string_view key, const std::string& value,
                            std::string_view expected) {
@@ -162,6 +164,13 @@ void applyFormatOptions(Engine& engine, TextFormat& format, const OptionList& op
       format.parindent = numberOf(key, value);
     } else if (key == "charref") {
       format.charref = parseBoolean(key, value);
+    } else if (key == "leader") {
+      const OptionList leader = OptionList::parse(value.raw(), {"alignment", "text"});
+      const std::string alignment = leader.keyword("alignment", "none");
+      if (alignment != "none" && alignment != "grid")
+        badValue("leader alignment", alignment, "none or grid");
+      format.leader = decodeUtf8(leader.text("text", "."));
+      format.leaderGrid = alignment == "grid";
     }
   }
 }

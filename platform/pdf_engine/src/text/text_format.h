@@ -53,6 +53,10 @@ struct TextFormat {
   double rightindent = 0;
   double parindent = 0;
   bool charref = false;
+  // Leader filling the gap a tab leaves: its text repeated, started at the
+  // gap or on a grid of its own width; empty for none.
+  std::u32string leader;
+  bool leaderGrid = false;
 
   double leadingPoints() const { return leadingPercent ? fontsize * leading / 100.0 : leading; }
   Alignment lastLineAlignment() const {

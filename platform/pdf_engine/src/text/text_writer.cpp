@@ -66,12 +66,51 @@ class GlyphRun {
 };
 
 void noteGlyph(LoadedFont& font, uint32_t gid, std::u32string text) {
+  // Characters the font lacks all become glyph 0; it stands for no text.
+  if (gid == 0) text.clear();
   auto it = font.used.find(gid);
   if (it == font.used.end()) {
     font.used.emplace(gid, std::move(text));
   } else if (it->second.empty() && !text.empty()) {
     it->second = std::move(text);
   }
+}
+
+// Repeats a tab's leader text over the gap from `from` to `to`.
+void writeLeader(std::string& out, const TextFormat& f, double scale, double from, double to,
+                 double y, FontTable& fonts, TextCanvas& canvas) {
+  if (f.leader.empty() || f.font < 0 || to <= from) return;
+  LoadedFont& font = fonts.get(f.font);
+  const std::vector<ShapedGlyph> shaped = shapeRun(*font.face, f.leader, false);
+  const int upem = font.face->unitsPerEm();
+  const double size = f.fontsize * scale;
+  double width = 0;
+  for (const ShapedGlyph& g : shaped) width += g.advance * size / upem;
+  if (width <= 0) return;
+  // A small gap is kept on either side so the leader does not touch the text.
+  const double margin = width / 2;
+  double x = from + margin;
+  if (f.leaderGrid) x = std::ceil(x / width) * width;
+  if (x + width > to - margin) return;
+  const std::string name = canvas.fontResource(fonts.use(f.font, canvas.pdf, canvas.document));
+  out += "BT\n/" + name + " ";
+  appendReal(out, size);
+  out += " Tf\n";
+  out += colourOperator(f.fillcolor.value_or(Colour{}), false, canvas);
+  out += "1 0 0 1 ";
+  appendNumbers(out, {x, y});
+  out += "Tm\n";
+  GlyphRun run(out, size, 1.0, x);
+  for (; x + width <= to - margin + 1e-9; x += width) {
+    run.moveTo(x);
+    for (const ShapedGlyph& g : shaped) {
+      run.glyph(g.gid, g.advance, upem);
+      noteGlyph(font, g.gid,
+                std::u32string(1, f.leader[std::min<size_t>(g.cluster, f.leader.size() - 1)]));
+    }
+  }
+  run.finish();
+  out += "ET\n";
 }
 
 }  // namespace
@@ -116,8 +155,14 @@ void writePlacement(std::string& out, const Textflow& flow, const Textflow::Plac
     size_t k = line.start;
     while (k < line.end) {
       const FlowChar& first = chars[k];
-      if (first.cp == kTab || first.cp == kParagraphBreak || first.cp == kLineBreak ||
-          first.cp == kNextPage) {
+      if (first.cp == kTab) {
+        const double from = line.x[k - line.start] + line.shift;
+        const double to = k + 1 < line.end ? line.x[k + 1 - line.start] + line.shift : from;
+        writeLeader(out, formats[first.format], placement.scale, from, to, y, fonts, canvas);
+        ++k;
+        continue;
+      }
+      if (first.cp == kParagraphBreak || first.cp == kLineBreak || first.cp == kNextPage) {
         ++k;
         continue;
       }

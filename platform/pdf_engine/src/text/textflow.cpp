@@ -448,6 +448,96 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
       shrink ? f0.leftindent + (limit - f0.leftindent) * 100.0 / std::max(1.0, f0.shrinklimit)
              : limit;
 
+  // Running measure of the line so far, as measure() would lay it out: the
+  // characters after a ruler tab move when the segment is closed.
+  struct Probe {
+    double x = 0;            // pen, before the shift of the open segment
+    double fixedExtent = 0;  // right edge of visible text before the segment
+    bool segment = false;
+    double tabX = 0, stop = 0;
+    TabAlignment align = TabAlignment::Left;
+    char32_t mark = U'.';
+    bool markFound = false;
+    double markX = 0;
+    bool visibleInSegment = false;
+    double segmentEnd = 0;  // end of its last visible character, unshifted
+
+    double shift() const {
+      if (!segment) return 0;
+      const double segWidth = x - tabX;
+      const double before = markFound ? markX - tabX : segWidth;
+      double begin = stop;
+      switch (align) {
+        case TabAlignment::Left:
+          begin = stop;
+          break;
+        case TabAlignment::Right:
+          begin = stop - segWidth;
+          break;
+        case TabAlignment::Center:
+          begin = stop - segWidth / 2;
+          break;
+        case TabAlignment::Decimal:
+          begin = stop - before;
+          break;
+      }
+      return std::max(begin, tabX) - tabX;
+    }
+    double extent() const {
+      return visibleInSegment ? std::max(fixedExtent, segmentEnd + shift()) : fixedExtent;
+    }
+    void closeSegment() {
+      const double s = shift();
+      if (visibleInSegment) fixedExtent = std::max(fixedExtent, segmentEnd + s);
+      x += s;
+      segment = false;
+      visibleInSegment = false;
+      markFound = false;
+    }
+  } probe;
+  probe.x = line.indent;
+  probe.fixedExtent = line.indent;
+  auto advance = [&](size_t index) {
+    const FlowChar& c = _chars[index];
+    if (c.cp == kTab) {
+      probe.closeSegment();
+      const TextFormat& f = _formats[c.format];
+      if (f.hortabmethod == TabMethod::Ruler) {
+        size_t k = 0;
+        while (k < f.ruler.size() && f.ruler[k] <= probe.x + kEpsilon) ++k;
+        if (k < f.ruler.size()) {
+          probe.segment = true;
+          probe.tabX = probe.x;
+          probe.stop = f.ruler[k];
+          probe.align = f.tabalignment.empty()
+                            ? TabAlignment::Left
+                            : f.tabalignment[std::min(k, f.tabalignment.size() - 1)];
+          probe.mark = f.tabalignchar;
+        } else {
+          probe.x += spaceWidth(f, scale);
+        }
+      } else if (f.hortabmethod == TabMethod::Typewriter) {
+        probe.x = (std::floor((probe.x + kEpsilon) / f.hortabsize) + 1) * f.hortabsize;
+      } else {
+        probe.x += f.hortabsize;
+      }
+      return;
+    }
+    if (probe.segment && probe.align == TabAlignment::Decimal && !probe.markFound &&
+        c.cp == probe.mark) {
+      probe.markFound = true;
+      probe.markX = probe.x;
+    }
+    probe.x += widthOf(index, scale);
+    if (isSpace(c.cp) || isControl(c.cp)) return;
+    if (probe.segment) {
+      probe.visibleInSegment = true;
+      probe.segmentEnd = probe.x;
+    } else {
+      probe.fixedExtent = std::max(probe.fixedExtent, probe.x);
+    }
+  };
+
   // Find the end of the line: the furthest break that fits.
   size_t i = start;
   size_t lastBreak = 0;  // index of the character after which the line may end (+1)
@@ -465,15 +555,14 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
       ended = true;
       break;
     }
+    const double position = probe.x + probe.shift();
+    advance(i);
     if (!isSpace(cp)) {
-      LaidLine probe = line;
-      measure(probe, i + 1, scale);
-      double needed = probe.extent;
+      double needed = probe.extent();
       if (cp == kSoftHyphen) {
         const FlowChar& c = _chars[i];
-        needed =
-            std::max(needed, probe.x[i - start] + hyphenGlyph(c).advance * fontSizeOf(c, scale) /
-                                                      fontOf(c).face->unitsPerEm());
+        needed = std::max(needed, position + hyphenGlyph(c).advance * fontSizeOf(c, scale) /
+                                                 fontOf(c).face->unitsPerEm());
       }
       if (needed > hardLimit + kEpsilon && i > start) {
         if (lastBreak > start) {
@@ -481,6 +570,17 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
           line.softHyphen = lastBreakSoft;
           line.next = lastBreak;
           // Blanks after the break belong to no line.
+          while (line.next < _chars.size() && isSpace(_chars[line.next].cp)) ++line.next;
+        } else if (f0.adjustmethod == AdjustMethod::Nofit ||
+                   f0.adjustmethod == AdjustMethod::Clip) {
+          // The word stays whole and runs past the line's end.
+          size_t j = i + 1;
+          while (j < _chars.size() && !isSpace(_chars[j].cp) && !isControl(_chars[j].cp) &&
+                 !isBreakAfter(_chars[j - 1].cp) && _chars[j - 1].cp != kSoftHyphen)
+            ++j;
+          end = j;
+          line.next = j;
+          line.clipped = f0.adjustmethod == AdjustMethod::Clip;
           while (line.next < _chars.size() && isSpace(_chars[line.next].cp)) ++line.next;
         } else {
           // A word longer than the line breaks between characters.
@@ -612,7 +712,7 @@ Textflow::Placement Textflow::fit(double width, double height, const TextFitOpti
     double lo = 0.01, hi = 1.0;
     Placement trial;
     if (place(trial, start, width, height, lo, options)) {
-      for (int k = 0; k < 24; ++k) {
+      for (int k = 0; k < 16; ++k) {
         const double mid = (lo + hi) / 2;
         if (place(trial, start, width, height, mid, options)) {
           lo = mid;

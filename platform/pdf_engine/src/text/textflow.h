@@ -61,6 +61,7 @@ struct LaidLine {
   bool softHyphen = false;  // ends at a soft hyphen, which is shown
   bool nextPage = false;
   bool splitWord = false;  // a word longer than the line was broken
+  bool clipped = false;    // an overlong word kept whole under adjustmethod=clip
   std::vector<double> x;   // per character in [start, end)
   double extent = 0;       // right edge of the last visible character
   double hscale = 1;       // compression of an adjustmethod=shrink line
@@ -84,7 +85,6 @@ class Textflow {
   const std::vector<FlowChar>& chars() const { return _chars; }
   const std::vector<TextFormat>& formats() const { return _formats; }
   const std::vector<ShapedGlyph>& glyphs() const { return _glyphs; }
-  size_t position() const { return _position; }
 
   struct Placement {
     std::vector<LaidLine> lines;

@@ -95,6 +95,11 @@ TEST_F(TextEngineTest, SameNameAndEncodingGiveTheSameHandle) {
   const int first = loadFont("Arial", "Arial.ttf");
   EXPECT_EQ(PDF_load_font(p, "Arial", 0, "unicode", "embedding=true"), first);
   EXPECT_NE(loadFont("ArialBold", "Arial Bold.ttf"), first);
+  // The name mapped to another file is another font.
+  const int remapped = loadFont("Arial", "Arial Bold.ttf");
+  EXPECT_NE(remapped, first);
+  const int weight = static_cast<int>(PDF_info_font(p, remapped, "weight", ""));
+  EXPECT_EQ(weight, 700);
 }
 
 TEST_F(TextEngineTest, InfoFontAnswersEveryKeywordTheSystemAsks) {
@@ -156,4 +161,72 @@ TEST_F(TextEngineTest, OpenTypeFontWithCffOutlinesIsEmbedded) {
   const std::string gs =
       run("gs -q -dNOPAUSE -dBATCH -sDEVICE=nullpage '" + pdf.string() + "' 2>&1");
   EXPECT_EQ(gs.find("rror"), std::string::npos) << gs;
+}
+
+// A font is one object per document, however many pages and text flows use
+// it; the next document gets a fresh one.
+TEST_F(TextEngineTest, FontIsSharedWithinADocumentAndMadeAgainForTheNext) {
+  const int font = loadFont("Arial", "Arial.ttf");
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += "tekst ";
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    SCOPED_TRACE(name);
+    beginDocument(name);
+    const int flow =
+        PDF_create_textflow(p, longText.c_str(), 0, "fontname=Arial fontsize=12 encoding=unicode");
+    ASSERT_GE(flow, 0) << errmsg();
+    beginPage(200, 100);
+    PDF_setfont(p, font, 10);
+    PDF_show_xy(p, "Pagina een", 10, 80);
+    EXPECT_STREQ(PDF_fit_textflow(p, flow, 10, 10, 190, 70, ""), "_boxfull");
+    endPage();
+    beginPage(200, 300);
+    PDF_setfont(p, font, 10);
+    PDF_show_xy(p, "Pagina twee", 10, 280);
+    EXPECT_STREQ(PDF_fit_textflow(p, flow, 10, 10, 190, 270, ""), "_stop");
+    endPage();
+    const fs::path pdf = endDocument();
+    const std::string fonts = run("pdffonts '" + pdf.string() + "'");
+    size_t count = 0;
+    for (size_t at = fonts.find("LiberationSans"); at != std::string::npos;
+         at = fonts.find("LiberationSans", at + 1))
+      ++count;
+    EXPECT_EQ(count, 1u) << fonts;
+    const std::string text = TextEngineTest::text(pdf);
+    EXPECT_NE(text.find("Pagina een"), std::string::npos);
+    EXPECT_NE(text.find("Pagina twee"), std::string::npos);
+    size_t words = 0;
+    for (size_t at = text.find("tekst"); at != std::string::npos; at = text.find("tekst", at + 1))
+      ++words;
+    EXPECT_EQ(words, 60u);
+  }
+}
+
+TEST_F(TextEngineTest, FontOutlineInBothWrittenForms) {
+  PDF_set_option(p, ("fontoutline={Plain=" + (dir / "fonts" / "Arial.ttf").string() + "}").c_str());
+  EXPECT_GE(PDF_load_font(p, "Plain", 0, "unicode", ""), 0) << errmsg();
+  // A relative file is found in the search path.
+  PDF_set_option(p, "fontoutline={{Relative}={Arial Bold.ttf}}");
+  const int bold = PDF_load_font(p, "Relative", 0, "unicode", "");
+  ASSERT_GE(bold, 0) << errmsg();
+  const int index = static_cast<int>(PDF_info_font(p, bold, "fontname", "full"));
+  EXPECT_STREQ(PDF_get_string(p, index, ""), "Liberation Sans Bold");
+  PDF_set_option(p, "fontoutline={Broken}");
+  EXPECT_EQ(PDF_load_font(p, "Arial", 0, "unicode", ""), -1);
+  EXPECT_NE(errmsg().find("fontoutline"), std::string::npos) << errmsg();
+}
+
+// The engine package's own fonts: a font name without fontoutline is found
+// as name.ttf in the search path, as the job's font check expects.
+TEST(EnginePackageFonts, ArialIsFoundByNameInThePackageFontFolder) {
+  PDF* p = PDF_new();
+  PDF_set_option(p, "errorpolicy=return");
+  PDF_set_option(p, "searchpath={{" ENGINE_PACKAGE_FONTS "}}");
+  for (const char* name : {"Arial", "Arial Bold"}) {
+    const int font = PDF_load_font(p, name, 0, "unicode", "embedding=true");
+    ASSERT_GE(font, 0) << PDF_get_errmsg(p);
+    const int family = static_cast<int>(PDF_info_font(p, font, "familyname", ""));
+    EXPECT_STREQ(PDF_get_string(p, family, ""), "Liberation Sans");
+  }
+  PDF_delete(p);
 }

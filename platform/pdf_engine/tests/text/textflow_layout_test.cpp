@@ -89,6 +89,29 @@ TEST_F(TextflowTest, TabsAlignAtTheRulerPositions) {
   EXPECT_NEAR(find(w, "Appels").xMin, 50, 0.5);
 }
 
+// A leader instruction of the markup (" <leader={...}>" before a tab) fills
+// the tab's gap with dots.
+TEST_F(TextflowTest, LeaderFillsTheTabGap) {
+  beginDocument("leader.pdf");
+  beginPage(600, 400);
+  const int flow =
+      create("Inhoud <leader={alignment={grid} text={.}}>\t12",
+             std::string(kBase) + " ruler={400} tabalignment={right} hortabmethod=ruler");
+  EXPECT_EQ(fit(p, flow, 50, 100, 550, 350, ""), "_stop") << errmsg();
+  endPage();
+  const auto w = words(endDocument());
+  EXPECT_NEAR(find(w, "12").xMax, 450, 0.5);
+  bool dots = false;
+  for (const PdfWord& word : w) {
+    if (word.text.find("........") == 0) {
+      dots = true;
+      EXPECT_GT(word.xMin, find(w, "Inhoud").xMax);
+      EXPECT_LT(word.xMax, find(w, "12").xMin);
+    }
+  }
+  EXPECT_TRUE(dots);
+}
+
 TEST_F(TextflowTest, LeftTabStartsTheColumnAtTheRuler) {
   beginDocument("lefttab.pdf");
   beginPage(600, 400);
@@ -193,17 +216,23 @@ TEST_F(TextflowTest, VerticalAlignmentAndLineDistances) {
 
 TEST_F(TextflowTest, LineBreaksAtSoftHyphensAndInsideOverlongWords) {
   beginDocument("breaks.pdf");
-  beginPage(400, 400);
+  beginPage(700, 400);
   const int flow = create("Verzend\u00ADadministratie", std::string(kBase) + " fontsize=20");
   EXPECT_EQ(fit(p, flow, 10, 100, 150, 390, ""), "_stop");
   const int longWord = create("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
   EXPECT_EQ(fit(p, longWord, 200, 100, 260, 390, ""), "_stop");
   EXPECT_GT(PDF_info_textflow(p, longWord, "boxlinecount"), 3);
+  // adjustmethod=nofit keeps the word whole, running past the box.
+  const int whole = create("Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb volgende",
+                           std::string(kBase) + " adjustmethod=nofit");
+  EXPECT_EQ(fit(p, whole, 280, 100, 340, 390, ""), "_stop");
+  EXPECT_EQ(PDF_info_textflow(p, whole, "boxlinecount"), 2);
   endPage();
   const std::string text = TextEngineTest::text(endDocument());
   EXPECT_NE(text.find("Verzend-"), std::string::npos) << text;
   EXPECT_NE(text.find("administratie"), std::string::npos) << text;
   EXPECT_EQ(text.find("Verzendadministratie"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"), std::string::npos) << text;
 }
 
 TEST_F(TextflowTest, SoftHyphenIsInvisibleWhenTheWordFits) {
@@ -275,4 +304,86 @@ TEST_F(TextflowTest, TopDownPageFillsTheBoxFromItsVisualTop) {
   EXPECT_NEAR(first.xMin, 20, 0.5);
   EXPECT_NEAR(first.yMax, 30 + 12 + 12 * 0.212, 2.5);  // baseline one leading below the top
   EXPECT_NEAR(second.yMax - first.yMax, 12, 0.5);
+}
+
+TEST_F(TextflowTest, SpotColourInText) {
+  beginDocument("spot.pdf");
+  beginPage(400, 200);
+  PDF_setcolor(p, "fill", "cmyk", 0, 1, 0, 0);
+  const int spot = PDF_makespotcolor(p, "HKS 13", 0);
+  ASSERT_GE(spot, 0) << errmsg();
+  EXPECT_EQ(fit(p, create("<fillcolor={spotname {HKS 13} 0.5}>Steunkleur"), 10, 10, 390, 190, ""),
+            "_stop")
+      << errmsg();
+  endPage();
+  const fs::path pdf = endDocument();
+  const std::string qdf = run("qpdf --qdf --object-streams=disable '" + pdf.string() + "' -");
+  EXPECT_NE(qdf.find("/Separation"), std::string::npos);
+  EXPECT_NE(qdf.find(" cs 0.5 scn"), std::string::npos);
+  EXPECT_NE(text(pdf).find("Steunkleur"), std::string::npos);
+}
+
+// The script variables ask every keyword of every named text flow.
+TEST_F(TextflowTest, InfoTextflowAnswersEveryKeywordTheSystemAsks) {
+  const char* keywords[] = {"boundingbox",
+                            "boxlinecount",
+                            "firstparalinecount",
+                            "firstlinedist",
+                            "fittext",
+                            "fontscale",
+                            "lastfont",
+                            "lastfontsize",
+                            "lastmark",
+                            "lastlinedist",
+                            "lastparalinecount",
+                            "leading",
+                            "leftlinex",
+                            "leftliney",
+                            "maxlinelength",
+                            "maxliney",
+                            "minlinelength",
+                            "minliney",
+                            "returnreason",
+                            "rightlinex",
+                            "rightliney",
+                            "split",
+                            "textendx",
+                            "textendy",
+                            "textheight",
+                            "textwidth",
+                            "used",
+                            "x1",
+                            "y1",
+                            "x2",
+                            "y2",
+                            "x3",
+                            "y3",
+                            "x4",
+                            "y4"};
+  beginDocument("info.pdf");
+  beginPage(400, 400);
+  const int flow = create("Eerste alinea\nTweede alinea met meer woorden");
+  for (const char* keyword : keywords) {
+    PDF_info_textflow(p, flow, keyword);
+    EXPECT_EQ(PDF_get_errnum(p), 0) << "before fitting: " << keyword << ": " << errmsg();
+  }
+  EXPECT_EQ(fit(p, flow, 100, 100, 300, 300, ""), "_stop");
+  for (const char* keyword : keywords) {
+    PDF_info_textflow(p, flow, keyword);
+    EXPECT_EQ(PDF_get_errnum(p), 0) << keyword << ": " << errmsg();
+  }
+  EXPECT_EQ(PDF_info_textflow(p, flow, "boxlinecount"), 2);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "firstparalinecount"), 1);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "x1"), 100);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "y3"), 300);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "firstlinedist"), 12);  // leading 100% of 12 points
+  EXPECT_NEAR(PDF_info_textflow(p, flow, "maxliney"), 300 - 12, 1e-6);
+  EXPECT_NEAR(PDF_info_textflow(p, flow, "minliney"), 300 - 24, 1e-6);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "lastfontsize"), 12);
+  const int fitted = static_cast<int>(PDF_info_textflow(p, flow, "fittext"));
+  EXPECT_STREQ(PDF_get_string(p, fitted, ""), "Eerste alinea\nTweede alinea met meer woorden");
+  PDF_info_textflow(p, flow, "colour");
+  EXPECT_NE(errmsg().find("colour"), std::string::npos);
+  endPage();
+  endDocument();
 }
