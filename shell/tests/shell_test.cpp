@@ -115,9 +115,12 @@ TEST(Shell, PluginsAnswerTheApplicationThroughTheirChannels) {
   EXPECT_EQ(done["window"]["title"], "Pellmoor");
   EXPECT_EQ(done["window"]["minimumSize"], json({1280, 720}));
   EXPECT_EQ(done["window"]["size"], json({1280, 720}));
+  // The two handlers run side by side; either may write first.
+  std::string page = "https://parcelry.example.org/packages/pellmoor\n";
+  std::string file = report.string() + "\n";
   EXPECT_TRUE(runMainLoopUntil([&] {
-    return desktop.opened() ==
-           "https://parcelry.example.org/packages/pellmoor\n" + report.string() + "\n";
+    std::string opened = desktop.opened();
+    return opened == page + file || opened == file + page;
   })) << desktop.opened();
 }
 
