@@ -11,20 +11,20 @@ function(ferrowin_add_gtest target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
-  set(props LABELS ${ARG_LABEL})
-  if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
-  endif()
+  # Tests never touch the real home folder: each test program gets its own.
+  set(test_home ${CMAKE_BINARY_DIR}/test-home/${target})
+  file(MAKE_DIRECTORY ${test_home})
+  set(environment "HOME=${test_home}" ${ARG_ENVIRONMENT})
+  set(props LABELS ${ARG_LABEL} ENVIRONMENT "${environment}")
   set(discovery_mode POST_BUILD)
   if(ARG_LABEL STREQUAL "gui")
     if(NOT FERROWIN_XVFB_RUN)
       message(FATAL_ERROR "ferrowin_add_gtest(${target}): gui tests need xvfb-run")
     endif()
-    # Every test process gets its own X server; the list of tests is read when
-    # ctest starts, one binary after another, so servers are not started in
-    # parallel by the build.
+    # Every test process gets its own X server (a 1920x1080 screen); the list
+    # of tests is read when ctest starts, not by the build.
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      "${FERROWIN_XVFB_RUN};-a;-s;-screen 0 1920x1080x24 -nolisten tcp")
+      ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb)
     set(discovery_mode PRE_TEST)
   endif()
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}

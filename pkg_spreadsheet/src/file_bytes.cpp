@@ -1,7 +1,6 @@
 #include "file_bytes.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>

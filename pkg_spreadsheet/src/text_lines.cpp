@@ -1,11 +1,8 @@
 #include "text_lines.h"
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <system_error>
-
 #include "file_bytes.h"
+
+namespace {
 
 bool isWellFormedUtf8(const std::string& bytes) {
   std::size_t i = 0;
@@ -75,6 +72,8 @@ std::vector<std::string> splitLines(const std::string& text) {
   if (start < text.size()) lines.emplace_back(text, start);
   return lines;
 }
+
+}  // namespace
 
 std::vector<std::string> readTextLines(const std::filesystem::path& file) {
   const std::string bytes = readFileBytes(file);

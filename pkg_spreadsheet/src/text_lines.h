@@ -8,9 +8,3 @@
 // read as Latin-1, every byte one character. Lines end at LF, CR LF or CR; a
 // terminator at the end of the file opens no further line.
 std::vector<std::string> readTextLines(const std::filesystem::path& file);
-
-// Splits decoded text into lines by the rule above.
-std::vector<std::string> splitLines(const std::string& text);
-
-bool isWellFormedUtf8(const std::string& bytes);
-std::string latin1ToUtf8(const std::string& bytes);

@@ -1,5 +1,7 @@
 #include "pkg_core/kiv_environment.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,7 +31,7 @@ std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     throw fs::filesystem_error("Cannot open file", path,
-                               std::make_error_code(std::errc::permission_denied));
+                               std::error_code(errno, std::generic_category()));
   }
   std::stringstream text;
   text << in.rdbuf();

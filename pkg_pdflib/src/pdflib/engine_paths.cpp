@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pkg_core/file_extension.h"
 #include "pkg_core/string_extension.h"
-#include "resolved_path.h"
 
 namespace engine_paths {
 
@@ -38,7 +38,8 @@ const std::vector<std::string>& packageSuffixes() {
 }
 
 std::string candidate(const std::string& base, const std::string& suffix) {
-  return resolvedPath(StringExtension::replaceAll(base + "/" + suffix, "//", "/"));
+  return DirectoryExtension::resolvedPath(
+      Directory(StringExtension::replaceAll(base + "/" + suffix, "//", "/")));
 }
 
 bool isDirectory(const std::string& path) {

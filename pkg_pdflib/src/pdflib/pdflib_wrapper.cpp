@@ -7,6 +7,7 @@
 
 #include "engine_paths.h"
 #include "fonts_folder.h"
+#include "pkg_core/file_extension.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
 #include "pkg_pdflib/engine_text.h"
@@ -219,7 +220,7 @@ std::string PdflibWrapper::getFontsAvailableReport(
     bool available = false;
     for (const auto& path : searchPaths_) {
       std::error_code ignored;
-      if (std::filesystem::exists(StringExtension::replaceAll(path + "/" + name, "//", "/"),
+      if (std::filesystem::exists(FileExtension::withParent(File(name), Directory(path)).path(),
                                   ignored)) {
         available = true;
         break;

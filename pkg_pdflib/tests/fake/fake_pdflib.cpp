@@ -14,6 +14,7 @@
 struct PDF_s {
   int id;
   int nextHandle = 1;
+  int scope = 0;  // 0 object, 1 document, 2 page, as the engine counts
   int errnum = 0;
   std::string errmsg;
   std::string apiname;
@@ -51,13 +52,22 @@ std::string textAnswer(std::string_view name, const std::string& key) {
     return key.rfind("type:", 0) == 0 ? "null" : "";
   }
   if (name == "PDF_get_parameter") return r.text("parameter:" + key).value_or("");
-  if (name == "PDF_get_string") return r.text("string:" + key).value_or("");
+  if (name == "PDF_get_string") {
+    // The engine keeps the scope names at the string indexes 0 to 2.
+    const char* scopes[] = {"object", "document", "page"};
+    if (auto t = r.text("string:" + key)) return *t;
+    if (key == "0" || key == "1" || key == "2") return scopes[key[0] - '0'];
+    return "";
+  }
   if (name == "PDF_fit_textflow") return r.text("PDF_fit_textflow").value_or("_stop");
   return "";
 }
 
-double numberAnswer(std::string_view name, const std::string& key) {
+double numberAnswer(std::string_view name, const std::string& key, const PDF* p) {
   Recorder& r = recorder();
+  if (name == "PDF_get_option" && key == "scope" && p != nullptr) {
+    return r.number("option:scope").value_or(p->scope);
+  }
   if (name == "PDF_pcos_get_number" || name == "PDF_get_pdi_value") {
     return r.number("pcos:" + key).value_or(0);
   }
@@ -140,13 +150,16 @@ struct Dispatcher {
           if constexpr (std::is_void_v<R>) return;
         }
       }
+      if (fn == "PDF_begin_document" || fn == "PDF_end_page_ext") p->scope = 1;
+      if (fn == "PDF_begin_page_ext") p->scope = 2;
+      if (fn == "PDF_end_document") p->scope = 0;
       const std::string key = queryKey(fn, args...);
       if constexpr (std::is_same_v<R, const char*>) {
         writeLength(args...);
         p->textResult = textAnswer(fn, key);
         return p->textResult.c_str();
       } else if constexpr (std::is_same_v<R, double>) {
-        return numberAnswer(fn, key);
+        return numberAnswer(fn, key, p);
       } else if constexpr (std::is_same_v<R, int>) {
         if (fn == "PDF_get_majorversion") return int(recorder().number(name).value_or(9));
         if (auto configured = recorder().number(name)) return int(*configured);

@@ -15,7 +15,6 @@ class IndexMap {
   std::optional<int> find(const std::string& key) const;
   bool contains(const std::string& key) const { return positions_.count(key) != 0; }
   std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
   void clear();
   const std::vector<std::pair<std::string, int>>& entries() const { return entries_; }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "api_guard.h"
+#include "text/matchbox.h"
 #include "number_text.h"
 #include "option_list.h"
 #include "placement.h"
@@ -113,7 +114,8 @@ void PDF_fit_pdi_page(PDF* p, int page, double x, double y, const char* optlist)
     ImportedPage& imported = e.pdiPages.get(page);
     const OptionList options = OptionList::parse(
         textArg(optlist),
-        {"adjustpage", "cloneboxes", "orientate", "boxsize", "fitmethod", "position", "scale"});
+        {"adjustpage", "cloneboxes", "orientate", "boxsize", "fitmethod", "position", "scale",
+         "matchbox"});
     PlaceRequest request;
     request.x = x;
     request.y = y;
@@ -130,6 +132,8 @@ void PDF_fit_pdi_page(PDF* p, int page, double x, double y, const char* optlist)
       throw;
     }
     imported.cloneBoxes = opened;
+    if (const OptionValue* matchbox = options.find("matchbox"))
+      text::recordMatchbox(e.page(), *matchbox, imported.lastPlacement->corners);
   });
 }
 

@@ -19,6 +19,10 @@
 
 namespace pdfengine {
 
+namespace text {
+class TextEngine;
+}
+
 class Engine {
  public:
   Engine();
@@ -66,6 +70,9 @@ class Engine {
   // ---- colours outside pages ----------------------------------------------
   GraphicsState& currentState();  // the page's state, else the engine's own
 
+  // ---- fonts and text flows (src/text) ------------------------------------
+  text::TextEngine& text();
+
   // ---- handle tables -------------------------------------------------------
   HandleTable<GStateDefinition> gstates{"graphics state"};
   HandleTable<SpotColourDefinition> spotColours{"spot color"};
@@ -89,6 +96,7 @@ class Engine {
   int nextString_ = 16;
   std::map<int, std::string> results_;
   GraphicsState objectState_;
+  std::unique_ptr<text::TextEngine> text_;
 };
 
 // Result buffer slots.

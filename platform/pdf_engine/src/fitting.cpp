@@ -127,6 +127,8 @@ FitResult fitObject(double width, double height, const FitOptions& options) {
     result.objectToReference = m;
     result.width = ow;
     result.height = oh;
+    result.scaleX = options.scaleX;
+    result.scaleY = options.scaleY;
     return result;
   }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-// A desktop session in a fresh folder whose default application for web
+// A desktop session in `root` (an empty folder) whose default application for web
 // addresses and plain text is a script that writes what it was given to a
 // log. Must be made before GLib first reads the XDG folders, that is before
 // gtk_init.
@@ -14,7 +14,6 @@ class FakeDesktopHandler {
  public:
   explicit FakeDesktopHandler(const std::filesystem::path& root) : root_(root) {
     namespace fs = std::filesystem;
-    fs::remove_all(root_);
     fs::create_directories(root_ / "data" / "applications");
     fs::create_directories(root_ / "config");
     log_ = root_ / "opened.log";

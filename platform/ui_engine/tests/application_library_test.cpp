@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "temporary_folder.h"
+
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ui_engine::ApplicationLibrary;
@@ -40,7 +42,8 @@ TEST(ApplicationLibrary, FailuresNameThePathAndTheLoadersMessage) {
     std::string path;
     std::string loaderMessage;
   };
-  std::string notALibrary = ::testing::TempDir() + "/not_a_library.so";
+  TemporaryFolder folder;
+  std::string notALibrary = (folder.path() / "not_a_library.so").string();
   {
     std::ofstream file(notALibrary);
     file << std::string(4096, 'x');

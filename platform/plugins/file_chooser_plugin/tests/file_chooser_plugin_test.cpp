@@ -9,6 +9,7 @@
 
 #include "file_chooser_plugin/file_dialog.h"
 #include "plugin_fixture.h"
+#include "temporary_folder.h"
 
 using namespace file_chooser_plugin;
 using ::testing::ElementsAre;
@@ -105,7 +106,8 @@ TEST_F(FileChooserPluginTest, PickDirectoryAsksForAFolder) {
 }
 
 TEST_F(FileChooserPluginTest, NativeChooserOpensInTheFolderWithOneCaseInsensitiveTypeGroup) {
-  std::string folder = ::testing::TempDir();
+  TemporaryFolder temporary;
+  std::string folder = temporary.path().string();
   FileDialogRequest request{
       FileDialogRequest::Kind::openFile, folder, "Spreadsheet ([xlsx, ods])", {"xlsx", ".ods"}};
   GtkFileChooserNative* chooser = createNativeFileChooser(request, GTK_WINDOW(window));
@@ -136,8 +138,8 @@ TEST_F(FileChooserPluginTest, NativeChooserOpensInTheFolderWithOneCaseInsensitiv
 
 TEST_F(FileChooserPluginTest, RegisteredPluginUsesTheSystemDialog) {
   registerPlugin(file_chooser_plugin_register_with_registrar, "FileChooserPlugin");
-  std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "chooser";
-  std::filesystem::create_directories(folder);
+  TemporaryFolder temporary;
+  std::filesystem::path folder = temporary.path();
   std::ofstream(folder / "winkels.xlsx") << "x";
 
   for (bool accept : {false, true}) {

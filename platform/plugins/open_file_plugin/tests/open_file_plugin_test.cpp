@@ -2,13 +2,14 @@
 
 #include "fake_desktop_handler.h"
 #include "plugin_fixture.h"
+#include "temporary_folder.h"
 
 namespace {
 
 class OpenFilePluginTest : public PluginFixture {
  protected:
   void SetUp() override {
-    root = std::filesystem::path(::testing::TempDir()) / "open_file_desktop";
+    root = folder.path();
     handler.emplace(root);
     PluginFixture::SetUp();
     registerPlugin(open_file_plugin_register_with_registrar, "OpenFilePlugin");
@@ -17,6 +18,7 @@ class OpenFilePluginTest : public PluginFixture {
     return call("open_file", "open",
                 arguments().add("path", ui_engine::Variant::fromString(path.string())).build());
   }
+  TemporaryFolder folder;
   std::filesystem::path root;
   std::optional<FakeDesktopHandler> handler;
 };

@@ -2,16 +2,18 @@
 
 #include "fake_desktop_handler.h"
 #include "plugin_fixture.h"
+#include "temporary_folder.h"
 
 namespace {
 
 class UrlLauncherPluginTest : public PluginFixture {
  protected:
   void SetUp() override {
-    handler.emplace(std::filesystem::path(::testing::TempDir()) / "url_launcher_desktop");
+    handler.emplace(folder.path());
     PluginFixture::SetUp();
     registerPlugin(url_launcher_plugin_register_with_registrar, "UrlLauncherPlugin");
   }
+  TemporaryFolder folder;
   std::optional<FakeDesktopHandler> handler;
 };
 

@@ -1,0 +1,62 @@
+#include "engine_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace enginetest {
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return out;
+  }
+  std::array<char, 4096> buffer{};
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    ADD_FAILURE() << "command failed: " << command << "\n" << out;
+  return out;
+}
+
+int runStatus(const std::string& command) {
+  const int status = std::system((command + " >/dev/null 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string squeeze(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
+ScratchDir::ScratchDir() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "pdf_engine_test_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a scratch folder";
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::filesystem::remove_all(path_);
+}
+
+std::string makePdf(const ScratchDir& dir, const std::string& name, const std::string& postscript) {
+  const std::string ps = dir.file(name + ".ps");
+  const std::string pdf = dir.file(name + ".pdf");
+  std::ofstream(ps) << postscript;
+  run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -dAutoRotatePages=/None "
+      "-dProcessColorModel=/DeviceCMYK -sColorConversionStrategy=LeaveColorUnchanged -o " +
+      pdf + " " + ps);
+  return pdf;
+}
+
+}  // namespace enginetest

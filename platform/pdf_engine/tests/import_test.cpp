@@ -1,0 +1,156 @@
+// Imported pages: boxes cloned and adjusted, rendering identical to the
+// source, CMYK and spot plates kept, fitting into boxes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine_test_support.h"
+
+using namespace enginetest;
+
+namespace {
+
+// Page 1: 300x400 with trim and bleed boxes, a CMYK square and a square in
+// the spot colour "SignalRed". Page 2: 200x300 shown turned by /Rotate 90.
+const char* kSource = R"(%!PS
+<< /PageSize [300 400] >> setpagedevice
+[ /TrimBox [10 20 290 380] /BleedBox [5 10 295 390] /PAGE pdfmark
+0 0.5 1 0 setcmykcolor 20 30 100 100 rectfill
+[/Separation (SignalRed) /DeviceCMYK {0 exch dup 0}] setcolorspace 1 setcolor
+150 200 100 100 rectfill
+showpage
+<< /PageSize [200 300] >> setpagedevice
+[ /Rotate 90 /PAGE pdfmark
+0 0 0 1 setcmykcolor 10 10 50 20 rectfill 0 1 0 0 setcmykcolor 120 250 60 40 rectfill
+showpage
+)";
+
+std::string render(const std::string& pdf, int page) {
+  return run("pdftoppm -r 72 -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
+             pdf);
+}
+
+// Writes one output page per (page, fit options) through adjustpage.
+std::string assemble(ScratchDir& dir, const std::string& source,
+                     const std::vector<std::pair<int, std::string>>& pages) {
+  Engine p;
+  const std::string out = dir.file("assembled.pdf");
+  EXPECT_EQ(1, PDF_begin_document(p, out.c_str(), 0, "linearize=true objectstreams={other}"));
+  const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "inmemory=false");
+  EXPECT_GE(doc, 0) << PDF_get_errmsg(p);
+  for (const auto& [number, options] : pages) {
+    const int page = PDF_open_pdi_page(p, doc, number, "cloneboxes=true");
+    EXPECT_GE(page, 0) << PDF_get_errmsg(p);
+    PDF_begin_page_ext(p, 10, 10, "");
+    PDF_fit_pdi_page(p, page, 0, 0, options.c_str());
+    EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+    PDF_end_page_ext(p, "");
+    PDF_close_pdi_page(p, page);
+  }
+  PDF_close_pdi_document(p, doc);
+  PDF_end_document(p, "");
+  EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+  return out;
+}
+
+TEST(EngineImport, ClonedPagesKeepBoxesPixelsCmykAndSpotPlates) {
+  ScratchDir dir;
+  const std::string source = makePdf(dir, "source", kSource);
+  const std::string out = assemble(
+      dir, source, {{1, "adjustpage=true cloneboxes=true"}, {2, "adjustpage"}, {1, "adjustpage"}});
+  EXPECT_EQ(0, runStatus("qpdf --check " + out));
+
+  const std::string boxes = squeeze(run("pdfinfo -box -f 1 -l 3 " + out));
+  EXPECT_NE(std::string::npos,
+            boxes.find(squeeze("Page    1 MediaBox:     0.00     0.00   300.00   400.00")));
+  EXPECT_NE(std::string::npos,
+            boxes.find(squeeze("Page    1 TrimBox:     10.00    20.00   290.00   380.00")));
+  EXPECT_NE(std::string::npos,
+            boxes.find(squeeze("Page    1 BleedBox:     5.00    10.00   295.00   390.00")));
+  // The turned page stands upright: 300 wide, 200 high, boxes turned along.
+  EXPECT_NE(std::string::npos,
+            boxes.find(squeeze("Page    2 MediaBox:     0.00     0.00   300.00   200.00")))
+      << boxes;
+
+  // One form XObject per imported page, reused.
+  const std::string json = run("qpdf --json " + out);
+  size_t forms = 0;
+  for (size_t at = json.find("\"/Subtype\": \"/Form\""); at != std::string::npos;
+       at = json.find("\"/Subtype\": \"/Form\"", at + 1))
+    ++forms;
+  EXPECT_EQ(2u, forms);
+
+  // Pixel for pixel what a reader shows of the source page.
+  EXPECT_EQ(render(source, 1), render(out, 1));
+  EXPECT_EQ(render(source, 2), render(out, 2));
+  EXPECT_EQ(render(source, 1), render(out, 3));
+
+  // CMYK stays CMYK and the spot colour keeps its own plate.
+  run("cd " + dir.file("") +
+      " && gs -q -dNOPAUSE -dBATCH -sDEVICE=tiffsep -r18 "
+      "-dFirstPage=1 -dLastPage=1 -o plates.tif " +
+      out);
+  bool spotPlate = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
+    spotPlate =
+        spotPlate || entry.path().filename().string().find("SignalRed") != std::string::npos;
+  EXPECT_TRUE(spotPlate);
+  const std::string inks = run("gs -q -o - -sDEVICE=inkcov -dFirstPage=2 -dLastPage=2 " + out);
+  // Page 2 (source page 2) uses only K and M.
+  EXPECT_NE(std::string::npos, inks.find(" 0.00000  ")) << inks;
+  EXPECT_EQ(std::string::npos, json.find("/DeviceRGB"));
+}
+
+TEST(EngineImport, FitsIntoBoxesAsAsked) {
+  ScratchDir dir;
+  const std::string source = makePdf(dir, "source", kSource);
+  Engine p;
+  const std::string out = dir.file("fit.pdf");
+  ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
+  const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "");
+  const int page = PDF_open_pdi_page(p, doc, 1, "pdiusebox=trim");
+  ASSERT_GE(page, 0);
+  EXPECT_DOUBLE_EQ(280, PDF_info_pdi_page(p, page, "width", ""));
+  EXPECT_DOUBLE_EQ(360, PDF_info_pdi_page(p, page, "height", ""));
+  PDF_begin_page_ext(p, 595, 842, "topdown=true");
+  struct Case {
+    const char* options;
+    double scalex;
+  } cases[] = {
+      {"boxsize={140 360} fitmethod=meet position=center", 0.5},
+      {"boxsize={560 720} fitmethod=auto", 1},
+      {"boxsize={140 720} fitmethod=auto", 0.5},
+      {"boxsize={560 360} fitmethod=entire", 2},
+      {"boxsize={100 100} fitmethod=slice position={50 50}", 100.0 / 280},
+      {"boxsize={100 100} fitmethod=clip", 1},
+      {"scale=0.5 orientate=west", 0.5},
+  };
+  for (const Case& c : cases) {
+    PDF_fit_pdi_page(p, page, 20, 800, c.options);
+    EXPECT_EQ(0, PDF_get_errnum(p)) << c.options << ": " << PDF_get_errmsg(p);
+    EXPECT_NEAR(c.scalex, PDF_info_pdi_page(p, page, "fitscalex", ""), 1e-9) << c.options;
+  }
+  // Top-down: placed upright, the reference point is the lower-left corner.
+  PDF_fit_pdi_page(p, page, 20, 800, "");
+  EXPECT_DOUBLE_EQ(20, PDF_info_pdi_page(p, page, "x1", ""));
+  EXPECT_DOUBLE_EQ(800, PDF_info_pdi_page(p, page, "y1", ""));
+  EXPECT_DOUBLE_EQ(800 - 360, PDF_info_pdi_page(p, page, "y4", ""));
+  PDF_fit_pdi_page(p, page, 0, 0, "fitmethod=squeeze");
+  EXPECT_NE(std::string::npos, std::string(PDF_get_errmsg(p)).find("squeeze"));
+  PDF_end_page_ext(p, "");
+  PDF_end_document(p, "");
+  EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+  EXPECT_EQ(0, runStatus("qpdf --check " + out));
+
+  // Stale and unknown handles are errors, never another object.
+  PDF_close_pdi_document(p, doc);
+  EXPECT_EQ(-1, PDF_open_pdi_page(p, doc, 1, ""));
+  EXPECT_EQ(-1, PDF_open_pdi_document(p, dir.file("missing.pdf").c_str(), 0, ""));
+  EXPECT_NE(std::string::npos, std::string(PDF_get_errmsg(p)).find("missing.pdf"));
+  const int again = PDF_open_pdi_document(p, source.c_str(), 0, "");
+  EXPECT_GT(again, doc);
+  EXPECT_EQ(-1, PDF_open_pdi_page(p, again, 3, ""));
+  EXPECT_NE(std::string::npos, std::string(PDF_get_errmsg(p)).find("Page 3"));
+}
+
+}  // namespace
