@@ -18,5 +18,6 @@ class Imposition {
   const FitBoxMatrix& matrix() const { return *matrix_; }
 
  private:
-  std::unique_ptr<const FitBoxMatrix> matrix_;
+  // Read-only once made, so copies of an imposition share it.
+  std::shared_ptr<const FitBoxMatrix> matrix_;
 };
