@@ -12,10 +12,11 @@ function(ferrowin_add_gtest target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
   # Tests never touch the real home folder: each test program gets its own.
+  # The environment is set by the launcher (`env`), since a list of variables
+  # does not survive the way test properties are passed on.
   set(test_home ${CMAKE_BINARY_DIR}/test-home/${target})
   file(MAKE_DIRECTORY ${test_home})
-  set(environment "HOME=${test_home}" ${ARG_ENVIRONMENT})
-  set(props LABELS ${ARG_LABEL} ENVIRONMENT "${environment}")
+  set(launcher env "HOME=${test_home}" ${ARG_ENVIRONMENT})
   set(discovery_mode POST_BUILD)
   if(ARG_LABEL STREQUAL "gui")
     if(NOT FERROWIN_XVFB_RUN)
@@ -23,10 +24,10 @@ function(ferrowin_add_gtest target)
     endif()
     # Every test process gets its own X server (a 1920x1080 screen); the list
     # of tests is read when ctest starts, not by the build.
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-      ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb)
+    list(APPEND launcher ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb)
     set(discovery_mode PRE_TEST)
   endif()
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
-    PROPERTIES ${props})
+    PROPERTIES LABELS ${ARG_LABEL})
 endfunction()
