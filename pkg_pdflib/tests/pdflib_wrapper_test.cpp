@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "log_capture.h"
+#include "pkg_core/kiv_paths.h"
 #include "wrapper_fixture.h"
 
 namespace fs = std::filesystem;
@@ -17,11 +18,11 @@ using ::testing::IsEmpty;
 
 namespace {
 
-std::vector<std::string> searchPathCalls(const std::string& home, const std::string& work,
-                                         const std::string& package, const char* function) {
+std::vector<std::string> searchPathCalls(const std::string& work, const std::string& package,
+                                         const char* function) {
   std::vector<std::string> calls;
   for (const std::string& path :
-       {home + "/.fonts", std::string("/usr/share/fonts"), work,
+       {KivPaths::instance().fonts().path(), std::string("/usr/share/fonts"), work,
         std::string("../pkg_pdflib/bin/fonts"), package + "/bin/fonts", work + "/bin/fonts"}) {
     calls.push_back(std::string(function) + "(#1, \"searchpath={{" + path + "}}\")");
   }
@@ -40,8 +41,8 @@ TEST(PdflibWrapperTest, ConstructionOnGeneration10SetsTheOptionsInOrder) {
       "PDF_set_option(#1, \"stringformat=utf8\")",
       "PDF_set_option(#1, \"errorpolicy=exception\")",
   };
-  for (auto& call : searchPathCalls(setup.package.root(), setup.package.work(),
-                                    setup.package.folder(), "PDF_set_option")) {
+  for (auto& call :
+       searchPathCalls(setup.package.work(), setup.package.folder(), "PDF_set_option")) {
     expected.push_back(call);
   }
   EXPECT_THAT(setup.engine.calls(), ElementsAreArray(expected));
@@ -106,6 +107,17 @@ TEST(PdflibWrapperTest, AFailedConstructionReleasesTheEngineObjectAndTheLibrary)
   dlclose(handle);
 }
 
+TEST(PdflibWrapperTest, NoEngineObjectFromPdfNewIsAnErrorAndReleasesTheLibrary) {
+  FakeEngineSetup setup;
+  setup.engine.setNumber("PDF_new", 0);
+  EXPECT_THAT([&] { setup.wrapper(); },
+              ::testing::ThrowsMessage<std::runtime_error>("PDF_new gave no engine object"));
+  EXPECT_THAT(setup.engine.calls(), ElementsAre("PDF_new()"));
+  void* handle = dlopen(setup.package.enginePath("10_0_0").c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);  // only the test's own open
+  dlclose(handle);
+}
+
 TEST(PdflibWrapperTest, SearchPathsAreBracedAndEscapedAndStoredOnce) {
   FakeEngineSetup setup;
   // The engine package folder is the current folder, which holds a blank and a brace.
@@ -129,15 +141,13 @@ TEST(PdflibWrapperTest, FontReportNamesMissingFontsAndTheSearchPaths) {
   auto wrapper = setup.wrapper(false);
   EXPECT_EQ(wrapper->getFontsAvailableReport({}), "");
   EXPECT_EQ(wrapper->getFontsAvailableReport({"Arial.ttf"}), "");
-  const std::string& home = setup.package.root();
   const std::string& work = setup.package.work();
   EXPECT_EQ(wrapper->getFontsAvailableReport({"Arial.ttf", "Missing.ttf"}),
             "Font not found: Missing.ttf\n"
             "\n"
             "Store the missing fonts in any of the following paths:\n"
             "* " +
-                home +
-                "/.fonts\n"
+                KivPaths::instance().fonts().path() + "\n" +
                 "* /usr/share/fonts\n"
                 "* " +
                 work +
@@ -236,6 +246,7 @@ TEST(PdflibWrapperTest, OperationsPassTheirFixedArguments) {
   auto wrapper = setup.wrapper();
   setup.engine.clearLog();
   wrapper->end_document();
+  wrapper->set_info("Title", std::string("ab\0cd", 5));  // reaches the engine cut at the NUL
   wrapper->load_image("/img/a b.jpg");
   wrapper->fit_image(3, "scale=2");
   wrapper->info_image(3, "width");
@@ -247,18 +258,19 @@ TEST(PdflibWrapperTest, OperationsPassTheirFixedArguments) {
   wrapper->info_matchbox("*", 1, "count");
   wrapper->fill_textblock(4, "name", "text", "");
   EXPECT_EQ(wrapper->fit_textflow(1, 0, 0, 10, 10, ""), "_stop");
-  EXPECT_THAT(
-      setup.engine.calls(),
-      ElementsAre(
-          "PDF_end_document(#1, \"\")", "PDF_load_image(#1, \"auto\", \"/img/a b.jpg\", 0, \"\")",
-          "PDF_fit_image(#1, 3, 0.0, 0.0, \"scale=2\")", "PDF_info_image(#1, 3, \"width\", \"\")",
-          "PDF_fit_pdi_page(#1, 4, 0.0, 0.0, \"position=center\")",
-          "PDF_info_pdi_page(#1, 4, \"width\", \"\")",
-          "PDF_info_font(#1, 2, \"ascender\", \"faked\")",
-          "PDF_load_font(#1, \"Arial\", 0, \"unicode\", \"\")",
-          "PDF_makespotcolor(#1, \"HKS 43\", 0)", "PDF_info_matchbox(#1, \"*\", 0, 1, \"count\")",
-          "PDF_fill_textblock(#1, 4, \"name\", \"text\", 0, \"\")",
-          "PDF_fit_textflow(#1, 1, 0.0, 0.0, 10.0, 10.0, \"\")"));
+  EXPECT_THAT(setup.engine.calls(),
+              ElementsAre("PDF_end_document(#1, \"\")", "PDF_set_info(#1, \"Title\", \"ab\")",
+                          "PDF_load_image(#1, \"auto\", \"/img/a b.jpg\", 0, \"\")",
+                          "PDF_fit_image(#1, 3, 0.0, 0.0, \"scale=2\")",
+                          "PDF_info_image(#1, 3, \"width\", \"\")",
+                          "PDF_fit_pdi_page(#1, 4, 0.0, 0.0, \"position=center\")",
+                          "PDF_info_pdi_page(#1, 4, \"width\", \"\")",
+                          "PDF_info_font(#1, 2, \"ascender\", \"faked\")",
+                          "PDF_load_font(#1, \"Arial\", 0, \"unicode\", \"\")",
+                          "PDF_makespotcolor(#1, \"HKS 43\", 0)",
+                          "PDF_info_matchbox(#1, \"*\", 0, 1, \"count\")",
+                          "PDF_fill_textblock(#1, 4, \"name\", \"text\", 0, \"\")",
+                          "PDF_fit_textflow(#1, 1, 0.0, 0.0, 10.0, 10.0, \"\")"));
 }
 
 TEST(PdflibWrapperTest, EngineErrorsArriveWithTheEngineMessageAndResultsPassUnchanged) {

@@ -5,6 +5,7 @@
 
 #include "pkg_pdflib_tokens/data_token_factory.h"
 #include "pkg_pdflib_tokens/script_tokens.h"
+#include "pkg_pdflib_tokens/token_validation.h"
 
 // Reads a token map through the data-form factory installed for the read.
 inline TokenPtr readMap(const ScriptJson& map) {

@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
 
 #include "cell_numbers.h"
 #include "pkg_core/number_text.h"
+#include "pkg_core/string_extension.h"
 #include "workbook_decoders.h"
 #include "xml_part.h"
 
@@ -13,12 +13,6 @@ namespace {
 
 // The most blanks one "text:s" element may stand for.
 constexpr std::int64_t kMaxSpaceRun = 1 << 20;
-
-std::string trimmedText(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return {};
-  return std::string(text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1));
-}
 
 std::int64_t countAttribute(const pugi::xml_node& element, const char* name) {
   const pugi::xml_attribute attribute = element.attribute(name);
@@ -84,9 +78,7 @@ CellValue readCell(const pugi::xml_node& cell) {
     return value;
   }
   if (type == "boolean") {
-    std::string flag = requiredText(cell, "office:boolean-value");
-    for (char& c : flag) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return flag == "true";
+    return StringExtension::toLowerCase(requiredText(cell, "office:boolean-value")) == "true";
   }
   if (type == "date") return isoDateTimeNormalised(requiredText(cell, "office:date-value"));
   if (type == "time") {
@@ -143,9 +135,7 @@ class OdsDecoder {
         if (const auto hash = background.find('#'); hash != std::string::npos) {
           background.erase(hash, 1);
         }
-        for (char& c : background)
-          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        cellStyle.background = "FF" + background;
+        cellStyle.background = "FF" + StringExtension::toUpperCase(background);
       }
       const auto [entry, inserted] = styleIds_.try_emplace(name, palette_.size());
       if (inserted) {
@@ -163,7 +153,7 @@ class OdsDecoder {
   };
 
   void parseTable(const pugi::xml_node& element) {
-    const std::string name = trimmedText(requiredText(element, "table:name"));
+    const std::string name = StringExtension::trim(requiredText(element, "table:name"));
     SpreadsheetTable& table = enterTable(tables_, name);
     table.styles = palette_;
 

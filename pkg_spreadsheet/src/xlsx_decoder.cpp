@@ -1,12 +1,12 @@
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <cstring>
 #include <map>
 #include <optional>
 
 #include "cell_numbers.h"
+#include "pkg_core/int_extension.h"
 #include "pkg_core/number_text.h"
+#include "pkg_core/string_extension.h"
 #include "workbook_decoders.h"
 #include "xml_part.h"
 
@@ -36,12 +36,9 @@ constexpr std::array<const char*, 64> kDefaultIndexedColors = {
 // How a number cell of a cell format is read.
 enum class NumberKind { number, decimalOrDigits, text, date, time };
 
+// A text read as an integer (white space around it ignored).
 std::optional<std::int64_t> integerOf(std::string_view text) {
-  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return IntExtension::tryParse(text);
 }
 
 std::int64_t requiredInteger(std::string_view text, std::string_view what) {
@@ -51,16 +48,6 @@ std::int64_t requiredInteger(std::string_view text, std::string_view what) {
                                      "' is not a whole number");
   }
   return *value;
-}
-
-bool isWholeNumberText(std::string_view text) {
-  return integerOf(text).has_value();
-}
-
-std::string trimmedText(std::string_view text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return {};
-  return std::string(text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1));
 }
 
 NumberKind kindOfBuiltInFormat(std::int64_t id) {
@@ -171,6 +158,7 @@ class XlsxDecoder {
                             kDefaultIndexedColors.end());
     }
 
+    // Cells carry only a background; of the fills' colours only bgColor is kept.
     forEachDescendant(root, "patternFill", [&](const pugi::xml_node& fill) {
       if (!fill.first_child()) {
         const pugi::xml_attribute type = fill.attribute("patternType");
@@ -211,11 +199,9 @@ class XlsxDecoder {
   static std::int64_t fillNumber(const pugi::xml_node& xf) {
     const pugi::xml_attribute fillId = xf.attribute("fillId");
     if (!fillId) return 0;
-    const std::string text = trimmedText(fillId.value());
+    const std::string text = StringExtension::trim(fillId.value());
     if (const auto number = integerOf(text)) return *number;
-    std::string lower = text;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "true" ? 1 : 0;
+    return StringExtension::equalsIgnoreCase(text, "true") ? 1 : 0;
   }
 
   std::string backgroundOf(std::int64_t fill) const {
@@ -225,7 +211,7 @@ class XlsxDecoder {
     } else if (fill >= 0 && fill < static_cast<std::int64_t>(indexedColors_.size())) {
       background = indexedColors_[fill];
     }
-    if (background == "none" || background.empty() || isWholeNumberText(background)) {
+    if (background == "none" || background.empty() || StringExtension::isInteger(background)) {
       background = "FFFFFFFF";
     }
     return background;
@@ -251,7 +237,7 @@ class XlsxDecoder {
   }
 
   void parseTable(const pugi::xml_node& sheet) {
-    const std::string name = trimmedText(requiredAttribute(sheet, "name").value());
+    const std::string name = StringExtension::trim(requiredAttribute(sheet, "name").value());
     const pugi::xml_attribute id = attributeInNamespace(sheet, "id", kRelationshipsNamespace);
     if (!id) throw SpreadsheetDecodeException("the sheet '" + name + "' has no relationship id");
     const auto target = worksheetTargets_.find(id.value());

@@ -54,4 +54,15 @@ TEST(LibreOfficeWorkbooks, DatesTimesColoursAndRepeatsOfBothFormats) {
   }
 }
 
+TEST(LibreOfficeWorkbooks, MacroWorkbooksHaveTheSameLayout) {
+  const std::filesystem::path copy =
+      std::filesystem::temp_directory_path() / "libreoffice-fixture-copy.XLSM";
+  std::filesystem::copy_file(kFixtures / "styled.xlsx", copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  Spreadsheet spreadsheet(copy);
+  spreadsheet.readSync();
+  std::filesystem::remove(copy);
+  EXPECT_EQ(spreadsheet.getSheet("Verdeling").data(), read("styled.xlsx").getFirstSheet().data());
+}
+
 }  // namespace

@@ -205,6 +205,24 @@ TEST(XlsxStyles, BackgroundsComeFromTheFillsBgColor) {
   for (const Style& style : sheet.style()[0]) EXPECT_EQ(style.fontColor, "FF000000");
 }
 
+TEST(XlsxParts, TargetsFromTheArchiveRootAreFound) {
+  XlsxParts parts;
+  parts.sheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+  parts.sharedStrings = "<si><t>gevonden</t></si>";
+  ZipMembers members = xlsxMembers(parts);
+  for (auto& [name, content] : members) {
+    if (name != "xl/_rels/workbook.xml.rels") continue;
+    for (const std::string part : {"worksheets/sheet1.xml", "sharedStrings.xml"}) {
+      const auto at = content.find("Target=\"" + part);
+      content.insert(at + 8, "/xl/");
+    }
+  }
+  TempFolder folder;
+  const auto file = folder.file("absolute.xlsx");
+  writeZip(file, members);
+  EXPECT_EQ(Spreadsheet(file).readSync().getFirstSheet().getCell(0, 0), "gevonden");
+}
+
 TEST(XlsxStyles, WithoutCellStyleXfsNoCellStylesAreRecorded) {
   XlsxParts parts;
   parts.styles = stylesPart("", "<xf numFmtId=\"0\" fillId=\"2\"/>",

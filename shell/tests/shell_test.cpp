@@ -115,9 +115,12 @@ TEST(Shell, PluginsAnswerTheApplicationThroughTheirChannels) {
   EXPECT_EQ(done["window"]["title"], "Pellmoor");
   EXPECT_EQ(done["window"]["minimumSize"], json({1280, 720}));
   EXPECT_EQ(done["window"]["size"], json({1280, 720}));
+  // The two handlers run side by side; either may write first.
+  std::string page = "https://parcelry.example.org/packages/pellmoor\n";
+  std::string file = report.string() + "\n";
   EXPECT_TRUE(runMainLoopUntil([&] {
-    return desktop.opened() ==
-           "https://parcelry.example.org/packages/pellmoor\n" + report.string() + "\n";
+    std::string opened = desktop.opened();
+    return opened == page + file || opened == file + page;
   })) << desktop.opened();
 }
 
@@ -163,20 +166,40 @@ TEST(Shell, FailedRegistrationEndsWithStatusOneAndTheWarningWithoutAWindow) {
   EXPECT_TRUE(ferrowin.report().empty()) << "the engine must not start";
 }
 
+namespace {
+
+// Waits for the shown ferrowin window, checks its size and closes it.
+void closeShownWindow() {
+  std::optional<X11Window> window;
+  EXPECT_TRUE(runMainLoopUntil([&] { return (window = findShownWindow("ferrowin")).has_value(); }));
+  if (!window) return;
+  EXPECT_EQ(window->width, 1280);
+  EXPECT_EQ(window->height, 720);
+  askToClose(*window);  // as a window manager would
+}
+
+}  // namespace
+
 TEST(Shell, WithoutTheApplicationLibraryTheWindowStillAppearsAndCloses) {
   TemporaryFolder folder;
   TestBundle bundle(folder.path(), false);
   FerrowinProcess ferrowin(bundle, "run", {});
-  std::optional<X11Window> window;
-  EXPECT_TRUE(runMainLoopUntil([&] { return (window = findShownWindow("ferrowin")).has_value(); }));
-  if (window) {
-    EXPECT_EQ(window->width, 1280);
-    EXPECT_EQ(window->height, 720);
-    askToClose(*window);  // as a window manager would
-  }
+  closeShownWindow();
   ASSERT_TRUE(ferrowin.waitForExit()) << ferrowin.standardError();
   EXPECT_EQ(ferrowin.exitStatus(), 0);
   std::string missing = (bundle.folder() / "lib" / "libpellmoor.so").string();
   EXPECT_THAT(ferrowin.standardError(),
               HasSubstr("Cannot load the application library " + missing));
+}
+
+TEST(Shell, AnApplicationThatFailsAtItsEntryIsShownAsAFailedStart) {
+  TemporaryFolder folder;
+  TestBundle bundle(folder.path(), true);
+  FerrowinProcess ferrowin(bundle, "run", {}, {{"FERROWIN_TEST_FAIL_AT_ENTRY", "1"}});
+  closeShownWindow();
+  ASSERT_TRUE(ferrowin.waitForExit()) << ferrowin.standardError();
+  EXPECT_EQ(ferrowin.exitStatus(), 0);
+  std::string library = (bundle.folder() / "lib" / "libpellmoor.so").string();
+  EXPECT_THAT(ferrowin.standardError(), HasSubstr("The application library " + library +
+                                                  " failed to start\nno screen today"));
 }

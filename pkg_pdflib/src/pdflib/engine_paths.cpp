@@ -6,15 +6,13 @@
 #include <filesystem>
 
 #include "pkg_core/file_extension.h"
+#include "pkg_core/kiv_paths.h"
 #include "pkg_core/string_extension.h"
 
 namespace engine_paths {
 
 std::string executableFolder() {
-  std::error_code error;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return currentFolder();
-  return exe.parent_path().string();
+  return KivPaths::instance().executable().path();
 }
 
 std::string currentFolder() {

@@ -126,7 +126,10 @@ R PdflibBinding::invoke(bool checkError, R (*fn)(A...), A... args) {
     auto* fn = reinterpret_cast<Signature*>(resolve(Fn::name, #name, GENS)); \
     return invoke(checksEngineError(#name), fn ARGS_PREFIXED(ARGS));         \
   }
+// ARGS_PREFIXED((p, x)) gives ", p, x": the call's arguments behind fn.
 #define ARGS_PREFIXED(ARGS) ARGS_EXPAND ARGS
 #define ARGS_EXPAND(...) __VA_OPT__(, ) __VA_ARGS__
 PDFLIB_FUNCTIONS(PDFLIB_DEFINE)
 #undef PDFLIB_DEFINE
+#undef ARGS_PREFIXED
+#undef ARGS_EXPAND

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "engine_paths.h"
-#include "fonts_folder.h"
 #include "pkg_core/file_extension.h"
+#include "pkg_core/kiv_paths.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
 #include "pkg_pdflib/engine_text.h"
@@ -72,7 +72,7 @@ PdflibWrapper::PdflibWrapper(bool usePlopIfNeeded, std::string engineVersionText
     }
     const std::string current = engine_paths::currentFolder();
     for (const std::string& path :
-         {fontsFolder(), std::string("/usr/share/fonts"), current,
+         {KivPaths::instance().fonts().path(), std::string("/usr/share/fonts"), current,
           std::string("../pkg_pdflib/bin/fonts"), binFolder + "/bin/fonts",
           engine_paths::currentFolder() + "/bin/fonts"}) {
       set_option("searchpath={" + EngineText::optionValue(storeSearchPath(path)) + "}");
@@ -92,9 +92,7 @@ PdflibWrapper::~PdflibWrapper() {
 void PdflibWrapper::release() noexcept {
   if (pdf_ != nullptr) {
     try {
-      PdflibBinding& table = engine();
-      table.setRaiseEngineErrors(false);
-      table.PDF_delete(pdf_);
+      engine().PDF_delete(pdf_);
     } catch (...) {
       // The engine object cannot be released any further.
     }
@@ -143,7 +141,8 @@ void PdflibWrapper::delete_() {
 // --- options, parameters, versions ---------------------------------------------
 
 void PdflibWrapper::set_option(const std::string& optlist) {
-  trace(logger(), {.context = "set_option", .message = optlist});
+  if (logger().isLoggable(Level::INFO))
+    trace(logger(), {.context = "set_option", .message = optlist});
   if (loaderMajor() <= 8) {
     std::string key = StringExtension::beforeFirst(optlist, "=");
     std::string value = StringExtension::afterFirst(optlist, "=");
@@ -161,7 +160,9 @@ void PdflibWrapper::set_option(const std::string& optlist) {
 }
 
 double PdflibWrapper::get_option(const std::string& keyword, const std::string& optlist) {
-  trace(logger(), {.context = "get_option", .message = keyword + ", " + optlist});
+  if (logger().isLoggable(Level::INFO)) {
+    trace(logger(), {.context = "get_option", .message = keyword + ", " + optlist});
+  }
   return engine().PDF_get_option(pdf_, keyword.c_str(), optlist.c_str());
 }
 
@@ -618,10 +619,12 @@ int PdflibWrapper::fill_pdfblock(int page, const std::string& blockname, int con
 std::string PdflibWrapper::pcos_get_string(int doc, const std::string& path) {
   trace(logger(), {.context = "pcos_get_string"});
   if (plopWrapper_) {
-    finest(logger(), "pdflib->plop->pcos_get_string(" + path + ")");
+    if (logger().isLoggable(Level::FINEST)) {
+      finest(logger(), "pdflib->plop->pcos_get_string(" + path + ")");
+    }
     return plopWrapper_->pcos_get_string(plopDocuments_.at(doc), path);
   }
-  finest(logger(), "pdflib->pcos_get_string(" + path + ")");
+  if (logger().isLoggable(Level::FINEST)) finest(logger(), "pdflib->pcos_get_string(" + path + ")");
   auto& cache = pcosStrings_[doc];
   auto it = cache.find(path);
   if (it == cache.end()) {
@@ -641,10 +644,12 @@ std::string PdflibWrapper::pcos_get_string(int doc, const std::string& path) {
 double PdflibWrapper::pcos_get_number(int doc, const std::string& path) {
   trace(logger(), {.context = "pcos_get_number"});
   if (plopWrapper_) {
-    finest(logger(), "pdflib->plop->pcos_get_number(" + path + ")");
+    if (logger().isLoggable(Level::FINEST)) {
+      finest(logger(), "pdflib->plop->pcos_get_number(" + path + ")");
+    }
     return plopWrapper_->pcos_get_number(plopDocuments_.at(doc), path);
   }
-  finest(logger(), "pdflib->pcos_get_number(" + path + ")");
+  if (logger().isLoggable(Level::FINEST)) finest(logger(), "pdflib->pcos_get_number(" + path + ")");
   auto& cache = pcosNumbers_[doc];
   auto it = cache.find(path);
   if (it == cache.end()) {

@@ -118,6 +118,7 @@ struct Dispatcher {
     if (!isErrorChannel(fn)) recorder().calls.push_back(callText(name, args...));
     PDF* p = objectOf(args...);
     if constexpr (std::is_same_v<R, PDF*>) {
+      if (recorder().number(name) == 0.0) return nullptr;  // no engine object, when asked
       auto* object = new PDF_s;
       object->id = nextObjectId++;
       return object;

@@ -76,7 +76,7 @@ class Textframe : public TokenBase<Textframe, TokenType::Textframe>, public ITok
   static const TokenFields<Textframe>& fields();
 };
 
-// One piece of text; its owner reads it. Has no comment.
+// A text held for the token that owns it, which reads it. Has no comment.
 class Cdata : public TokenBase<Cdata, TokenType::CDATA> {
  public:
   Cdata() = default;

@@ -101,7 +101,7 @@ M readValue(const ScriptJson& value, std::string_view token, std::string_view ke
   } else if constexpr (std::is_same_v<M, int>) {
     if (!value.is_number()) throwWrongType(token, key, "a number", &value);
     const double whole = std::trunc(value.get<double>());
-    if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max()) {
+    if (!(whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max())) {
       throwWrongType(token, key, "a whole number within the integer range", &value);
     }
     return value.is_number_float() ? static_cast<int>(whole) : value.get<int>();

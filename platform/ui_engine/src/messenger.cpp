@@ -53,10 +53,6 @@ void MethodResult::error(std::string code, std::string message) const {
   state_->reply(MethodReply::failure(std::move(code), std::move(message)));
 }
 
-bool MethodResult::isAnswered() const {
-  return state_->answered;
-}
-
 ChannelSide::ChannelSide(TaskQueue queue) : queue_(std::move(queue)) {}
 
 void ChannelSide::setHandler(const std::string& channel, MethodCallHandler handler) {

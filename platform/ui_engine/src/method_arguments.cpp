@@ -23,10 +23,6 @@ Variant MethodArguments::lookup(const char* name) const {
   return value;
 }
 
-bool MethodArguments::has(const char* name) const {
-  return arguments_ && Variant::take(g_variant_lookup_value(arguments_.get(), name, nullptr));
-}
-
 std::string MethodArguments::string(const char* name) const {
   Variant value = lookup(name);
   if (!g_variant_is_of_type(value.get(), G_VARIANT_TYPE_STRING)) wrongType(name, "a string");

@@ -8,10 +8,6 @@ Variant Variant::take(GVariant* value) {
   return Variant(value ? g_variant_take_ref(value) : nullptr);
 }
 
-Variant Variant::ref(GVariant* value) {
-  return Variant(value ? g_variant_ref_sink(value) : nullptr);
-}
-
 Variant::Variant(const Variant& other)
     : value_(other.value_ ? g_variant_ref(other.value_) : nullptr) {}
 

@@ -88,6 +88,8 @@ static gboolean start_application(gpointer data) {
     entry(self, ui_engine_project_get_entrypoint_arguments(self->project));
   } catch (const std::exception& error) {
     show_failure(self, "The application library " + path + " failed to start\n" + error.what());
+  } catch (...) {
+    show_failure(self, "The application library " + path + " failed to start");
   }
   return G_SOURCE_REMOVE;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,44 @@ TEST(MessagePort, WorkerMessagesReachTheMainLoopInOrder) {
   });
   ASSERT_TRUE(runMainLoopUntil([&] { return received.size() == 50; }));
   for (int i = 0; i < 50; ++i) EXPECT_EQ(received[i], "line " + std::to_string(i));
+}
+
+TEST(MessagePort, MoveOnlyMessagesPassToBothKindsOfPort) {
+  std::vector<int> received;
+  ReceivePort<std::unique_ptr<int>> mainPort(
+      [&](std::unique_ptr<int> message) { received.push_back(*message); });
+  ReceivePort<std::unique_ptr<int>> workerPort;
+  WorkerThread worker;
+  worker.post([toMain = mainPort.sendPort(), toWorker = workerPort.sendPort()] {
+    toMain.send(std::make_unique<int>(1));
+    toWorker.send(std::make_unique<int>(2));
+  });
+  ASSERT_TRUE(runMainLoopUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0], 1);
+  EXPECT_EQ(*workerPort.receive().value(), 2);
+}
+
+TEST(WorkerThread, RunsJobsInOrderAndDropsThoseNotStartedWhenDestroyed) {
+  std::vector<int> ran;  // written by the worker only, read after the join
+  ReceivePort<bool> started;
+  ReceivePort<bool> release;
+  {
+    WorkerThread worker;
+    worker.post([&ran] { ran.push_back(1); });
+    worker.post([&ran, toTest = started.sendPort(), &release] {
+      toTest.send(true);
+      release.receive();
+      ran.push_back(2);
+    });
+    worker.post([&ran] { ran.push_back(3); });
+    ASSERT_TRUE(started.receive().has_value());
+    std::thread releaser([toWorker = release.sendPort()] {
+      g_usleep(20000);
+      toWorker.send(true);
+    });
+    releaser.detach();
+  }  // joins: the running job finishes, job 3 never starts
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 
 TEST(MessagePort, RegisterAndAbortRoundTrip) {

@@ -19,8 +19,6 @@ TEST(MethodArguments, ReadsTypedArguments) {
   EXPECT_EQ(arguments.number("width"), 1280);
   EXPECT_EQ(arguments.number("height"), 720.5);
   EXPECT_THAT(arguments.strings("extensions"), ElementsAre("xlsx", "ods"));
-  EXPECT_TRUE(arguments.has("title"));
-  EXPECT_FALSE(arguments.has("size"));
 }
 
 TEST(MethodArguments, MissingOrMistypedArgumentsAreRefused) {

@@ -1,6 +1,5 @@
 #include "window_manager_plugin/window_manager_plugin.h"
 
-#include <memory>
 #include <string>
 
 #include "ui_engine/method_arguments.h"
@@ -105,18 +104,25 @@ void handle(GtkWidget* view, const MethodCall& call, MethodResult result) {
   }
 }
 
-// The close request goes to the application first; the window is destroyed
-// when the application has had it, whatever it answers.
+// The close request is delivered to the application, then the window is
+// destroyed: the application hears of the close but cannot hold it back,
+// however long it takes to answer. Channel calls run at default priority,
+// before this idle callback.
 gboolean onDeleteEvent(GtkWidget* window, GdkEvent*, gpointer view) {
   if (g_object_get_data(G_OBJECT(window), kClosingKey)) return TRUE;
   g_object_set_data(G_OBJECT(window), kClosingKey, GINT_TO_POINTER(1));
-  std::shared_ptr<GtkWidget> keep(GTK_WIDGET(g_object_ref(window)), g_object_unref);
   ui_engine::Messenger& messenger = ui_engine_view_get_messenger(UI_ENGINE_VIEW(view));
   messenger.application().invoke(
       kChannel,
       {"onEvent",
-       MethodArguments::Builder().add("eventName", Variant::fromString("close")).build()},
-      [keep](const ui_engine::MethodReply&) { gtk_widget_destroy(keep.get()); });
+       MethodArguments::Builder().add("eventName", Variant::fromString("close")).build()});
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer window) {
+        gtk_widget_destroy(GTK_WIDGET(window));
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(window), g_object_unref);
   return TRUE;
 }
 

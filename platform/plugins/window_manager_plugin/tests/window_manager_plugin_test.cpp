@@ -82,11 +82,12 @@ TEST_F(WindowManagerPluginTest, ReadyToShowWaitsForTheWindowToBeRealized) {
 
 TEST_F(WindowManagerPluginTest, CloseIsReportedToTheApplicationAndNotHeldBack) {
   std::vector<std::string> events;
+  std::optional<MethodResult> unanswered;
   messenger().application().setHandler(
       "window_manager", [&](const MethodCall& call, MethodResult result) {
         events.push_back(call.method + " " +
                          ui_engine::MethodArguments(call.arguments).string("eventName"));
-        result.error("busy", "the application would rather stay open");
+        unanswered = result;  // still busy with it when the window goes
       });
   GtkWidget* closing = window;
   g_object_add_weak_pointer(G_OBJECT(closing), reinterpret_cast<gpointer*>(&window));

@@ -39,8 +39,10 @@ class SendPort {
   bool send(T message) const {
     if (state_->loop) {
       if (state_->loop->isClosed()) return false;
-      state_->loop->post([state = state_, message = std::move(message)]() mutable {
-        if (!state->loop->isClosed()) state->listener(std::move(message));
+      // Boxed, so that move-only messages fit the queue's copyable tasks.
+      auto boxed = std::make_shared<T>(std::move(message));
+      state_->loop->post([state = state_, boxed] {
+        if (!state->loop->isClosed()) state->listener(std::move(*boxed));
       });
       return true;
     }

@@ -48,7 +48,6 @@ class MethodResult {
 
   void success(Variant value = {}) const;
   void error(std::string code, std::string message) const;
-  bool isAnswered() const;
 
  private:
   struct State;

@@ -21,7 +21,6 @@ class MethodArguments {
   // Any integer or floating-point number.
   double number(const char* name) const;
   std::vector<std::string> strings(const char* name) const;
-  bool has(const char* name) const;
 
   // Builds an a{sv} dictionary; used by callers and tests.
   class Builder {

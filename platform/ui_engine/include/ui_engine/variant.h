@@ -16,8 +16,6 @@ class Variant {
   Variant() = default;
   // Takes ownership of `value`: a floating reference is sunk, a full one adopted.
   static Variant take(GVariant* value);
-  // Adds a reference to a value owned elsewhere.
-  static Variant ref(GVariant* value);
 
   Variant(const Variant& other);
   Variant(Variant&& other) noexcept;

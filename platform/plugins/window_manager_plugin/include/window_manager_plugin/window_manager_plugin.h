@@ -8,8 +8,8 @@ G_BEGIN_DECLS
 // style, full-screen, maximised and minimised state, minimum size, size,
 // title, task-bar flag, show and focus. The window's close request is sent to
 // the application side of the same channel as the method "onEvent" with the
-// argument eventName "close"; the window closes once the application has had
-// it (its answer cannot hold the close back).
+// argument eventName "close"; the window closes once that call has been
+// delivered, whatever and whenever the application answers.
 void window_manager_plugin_register_with_registrar(UiEnginePluginRegistrar* registrar);
 
 G_END_DECLS

@@ -1,4 +1,0 @@
-#pragma once
-#include <string>
-// The fonts folder of the well-known directories.
-std::string fontsFolder();
