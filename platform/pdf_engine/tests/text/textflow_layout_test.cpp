@@ -187,12 +187,14 @@ TEST_F(TextflowTest, ResultKeywords) {
   beginPage(400, 400);
   EXPECT_EQ(fit(p, create("Veel te groot"), 10, 10, 200, 15, ""), "_boxempty");
   EXPECT_EQ(fit(p, create("Eerste<nextpage>Tweede"), 10, 300, 200, 390, ""), "_nextpage");
+  EXPECT_EQ(fit(p, create("Derde\fVierde"), 210, 300, 390, 390, ""), "_nextpage");  // form feed
   EXPECT_EQ(fit(p, create(""), 10, 200, 200, 290, ""), "_stop");
   EXPECT_EQ(fit(p, create("Past"), 10, 100, 200, 190, "blind"), "_stop");
   endPage();
   const std::string text = TextEngineTest::text(endDocument());
   EXPECT_NE(text.find("Eerste"), std::string::npos);
   EXPECT_EQ(text.find("Tweede"), std::string::npos);
+  EXPECT_EQ(text.find("Vierde"), std::string::npos);
   EXPECT_EQ(text.find("Past"), std::string::npos);  // blind fits draw nothing
 }
 
