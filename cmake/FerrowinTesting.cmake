@@ -1,6 +1,9 @@
 # ferrowin_add_gtest(<target> LABEL unit|engine|gui SOURCES ... [LIBS ...] [ENVIRONMENT ...])
 # Builds a GoogleTest executable and registers each of its tests with CTest
-# under the given label.
+# under the given label. Tests labelled gui run under their own virtual X
+# server, so a plain `ctest` works on a headless machine.
+find_program(FERROWIN_XVFB_RUN xvfb-run)
+
 function(ferrowin_add_gtest target)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LABEL)
@@ -8,9 +11,23 @@ function(ferrowin_add_gtest target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
-  set(props LABELS ${ARG_LABEL})
-  if(ARG_ENVIRONMENT)
-    list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  # Tests never touch the real home folder: each test program gets its own.
+  # The environment is set by the launcher (`env`), since a list of variables
+  # does not survive the way test properties are passed on.
+  set(test_home ${CMAKE_BINARY_DIR}/test-home/${target})
+  file(MAKE_DIRECTORY ${test_home})
+  set(launcher env "HOME=${test_home}" ${ARG_ENVIRONMENT})
+  set(discovery_mode POST_BUILD)
+  if(ARG_LABEL STREQUAL "gui")
+    if(NOT FERROWIN_XVFB_RUN)
+      message(FATAL_ERROR "ferrowin_add_gtest(${target}): gui tests need xvfb-run")
+    endif()
+    # Every test process gets its own X server (a 1920x1080 screen); the list
+    # of tests is read when ctest starts, not by the build.
+    list(APPEND launcher ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb)
+    set(discovery_mode PRE_TEST)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 DISCOVERY_MODE ${discovery_mode}
+    PROPERTIES LABELS ${ARG_LABEL})
 endfunction()

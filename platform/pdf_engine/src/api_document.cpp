@@ -9,6 +9,7 @@
 #include "page_boxes.h"
 #include "pdf_engine/pdflib.h"
 #include "poca.h"
+#include "text/text_engine.h"
 
 using namespace pdfengine;
 
@@ -108,6 +109,7 @@ void PDF_end_document(PDF* p, const char* optlist) {
                         "Function 'PDF_end_document' must not be called in 'page' "
                         "scope (end the page first)");
     std::unique_ptr<OutputDocument> document = e.takeDocument();
+    e.text().finishDocument(*document, e.documentSerial());
     document->write();
   });
 }

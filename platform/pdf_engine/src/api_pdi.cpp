@@ -8,6 +8,7 @@
 #include "number_text.h"
 #include "option_list.h"
 #include "placement.h"
+#include "text/matchbox.h"
 
 using namespace pdfengine;
 
@@ -111,9 +112,9 @@ void PDF_close_pdi_page(PDF* p, int page) {
 void PDF_fit_pdi_page(PDF* p, int page, double x, double y, const char* optlist) {
   guardedVoid(p, "PDF_fit_pdi_page", [&](Engine& e) {
     ImportedPage& imported = e.pdiPages.get(page);
-    const OptionList options = OptionList::parse(
-        textArg(optlist),
-        {"adjustpage", "cloneboxes", "orientate", "boxsize", "fitmethod", "position", "scale"});
+    const OptionList options =
+        OptionList::parse(textArg(optlist), {"adjustpage", "cloneboxes", "orientate", "boxsize",
+                                             "fitmethod", "position", "scale", "matchbox"});
     PlaceRequest request;
     request.x = x;
     request.y = y;
@@ -130,6 +131,8 @@ void PDF_fit_pdi_page(PDF* p, int page, double x, double y, const char* optlist)
       throw;
     }
     imported.cloneBoxes = opened;
+    if (const OptionValue* matchbox = options.find("matchbox"))
+      text::recordMatchbox(e.page(), *matchbox, imported.lastPlacement->corners);
   });
 }
 

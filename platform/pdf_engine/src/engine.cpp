@@ -5,6 +5,7 @@
 #include "drawing_types.h"
 #include "imported.h"
 #include "poca.h"
+#include "text/text_engine.h"
 
 namespace pdfengine {
 namespace {
@@ -24,6 +25,11 @@ Engine::Engine() {
 }
 
 Engine::~Engine() = default;
+
+text::TextEngine& Engine::text() {
+  if (!text_) text_ = std::make_unique<text::TextEngine>();
+  return *text_;
+}
 
 void Engine::clearError(const char* api) {
   errorNumber_ = 0;

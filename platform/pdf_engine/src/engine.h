@@ -35,6 +35,10 @@
 
 namespace pdfengine {
 
+namespace text {
+class TextEngine;
+}
+
 class Engine {
  public:
   Engine();
@@ -82,6 +86,9 @@ class Engine {
   // ---- colours outside pages ----------------------------------------------
   GraphicsState& currentState();  // the page's state, else the engine's own
 
+  // ---- fonts and text flows (src/text) ------------------------------------
+  text::TextEngine& text();
+
   // ---- handle tables -------------------------------------------------------
   HandleTable<GStateDefinition> gstates{"graphics state"};
   HandleTable<SpotColourDefinition> spotColours{"spot color"};
@@ -105,6 +112,7 @@ class Engine {
   int nextString_ = 16;
   std::map<int, std::string> results_;
   GraphicsState objectState_;
+  std::unique_ptr<text::TextEngine> text_;
 };
 
 // Result buffer slots.

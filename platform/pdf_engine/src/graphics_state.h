@@ -13,6 +13,8 @@ struct GraphicsState {
   Colour fill;
   Colour stroke;
   double lineWidth = 1;
+  int font = -1;  // set by setfont, used by show_xy
+  double fontSize = 0;
 };
 
 }  // namespace pdfengine

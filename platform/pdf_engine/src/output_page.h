@@ -3,6 +3,7 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,14 @@
 namespace pdfengine {
 
 enum class PageBox { Media, Crop, Bleed, Trim, Art };
+
+// A placed object's rectangle recorded under a name (matchbox option) for
+// info_matchbox; corners counter-clockwise from the lower left, in user
+// coordinates.
+struct Matchbox {
+  std::string name;
+  std::array<Point, 4> corners{};
+};
 constexpr PageBox kAllBoxes[] = {PageBox::Media, PageBox::Crop, PageBox::Bleed, PageBox::Trim,
                                  PageBox::Art};
 const char* boxKey(PageBox box);  // "/MediaBox", ...
@@ -50,6 +59,7 @@ class OutputPage {
   bool layerOpen = false;
 
   std::vector<QPDFObjectHandle> annotations;
+  std::vector<Matchbox> matchboxes;
 
  private:
   ContentStream content_;

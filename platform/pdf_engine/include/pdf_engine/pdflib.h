@@ -70,6 +70,19 @@ PDF_API int PDF_define_layer(PDF* p, const char* name, int len, const char* optl
 PDF_API void PDF_begin_layer(PDF* p, int layer);
 PDF_API void PDF_end_layer(PDF* p);
 
+// Fonts, text output and text flows
+PDF_API int PDF_load_font(PDF* p, const char* fontname, int len, const char* encoding,
+                          const char* optlist);
+PDF_API void PDF_setfont(PDF* p, int font, double fontsize);
+PDF_API void PDF_show_xy(PDF* p, const char* text, double x, double y);
+PDF_API double PDF_info_font(PDF* p, int font, const char* keyword, const char* optlist);
+PDF_API int PDF_create_textflow(PDF* p, const char* text, int len, const char* optlist);
+PDF_API const char* PDF_fit_textflow(PDF* p, int textflow, double llx, double lly, double urx,
+                                     double ury, const char* optlist);
+PDF_API double PDF_info_textflow(PDF* p, int textflow, const char* keyword);
+PDF_API double PDF_info_matchbox(PDF* p, const char* boxname, int len, int num,
+                                 const char* keyword);
+
 // Imported PDF documents and pages
 PDF_API int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* optlist);
 PDF_API void PDF_close_pdi_document(PDF* p, int doc);

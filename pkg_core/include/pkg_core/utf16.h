@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Texts are held as UTF-8 but measured, indexed and compared in UTF-16 code
+// units. Invalid UTF-8 input and lone surrogates come out as U+FFFD.
+std::u16string toUtf16(std::string_view text);
+std::string fromUtf16(std::u16string_view text);
+
+// The number of UTF-16 code units of a UTF-8 text.
+std::size_t utf16Length(std::string_view text);

@@ -1,0 +1,198 @@
+#include "pkg_core/file_extension.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "path_text.h"
+#include "pkg_core/kiv_paths.h"
+#include "pkg_core/string_extension.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kSeparator = "/";
+
+std::string joinBelow(const std::string& parent, const std::string& path) {
+  return StringExtension::replaceAll(parent + std::string(kSeparator) + path, "//", "/");
+}
+
+bool existsAsFile(const std::string& path) {
+  std::error_code error;
+  const auto status = fs::status(path, error);
+  return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+}  // namespace
+
+namespace path_text {
+
+std::string normalised(std::string_view path) {
+  std::string absolute;
+  if (path.starts_with(kSeparator)) {
+    absolute = std::string(path);
+  } else {
+    absolute = fs::current_path().string() + std::string(kSeparator) + std::string(path);
+  }
+  std::vector<std::string_view> parts;
+  std::string_view rest = absolute;
+  while (true) {
+    const std::size_t at = rest.find(kSeparator);
+    const std::string_view part = rest.substr(0, at);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else {
+        parts.push_back(part);  // nothing before it to fold
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    if (at == std::string_view::npos) break;
+    rest.remove_prefix(at + kSeparator.size());
+  }
+  std::string result;
+  for (std::string_view part : parts) {
+    result += kSeparator;
+    result += part;
+  }
+  return result.empty() ? std::string(kSeparator) : result;
+}
+
+std::string parentOf(std::string_view path) {
+  const std::size_t at = path.rfind(kSeparator);
+  if (at == std::string_view::npos) return ".";
+  if (at == 0) return std::string(kSeparator);
+  return std::string(path.substr(0, at));
+}
+
+}  // namespace path_text
+
+namespace FileExtension {
+
+std::string resolvedPath(const File& file) {
+  pathSeparator();
+  return path_text::normalised(file.path());
+}
+
+std::string pathSeparator() {
+  // The first path operation of a thread settles its well-known folders.
+  KivPaths::instance();
+  return std::string(kSeparator);
+}
+
+std::string getPathSeparator(const File& file) {
+  const std::string platform = pathSeparator();
+  if (file.path().find('\\') != std::string::npos && platform != "\\") return "\\";
+  if (file.path().find('/') != std::string::npos && platform != "/") return "/";
+  return platform;
+}
+
+File withParent(const File& file, const Directory& parent) {
+  pathSeparator();
+  return File(joinBelow(parent.path(), file.path()));
+}
+
+File withSuffix(const File& file, std::string_view suffix) {
+  const std::string extension = getExtension(file);
+  std::string name = getName(file, false) + std::string(suffix);
+  if (!extension.empty()) name += "." + extension;
+  return withParent(File(name), FileExtension::parent(file));
+}
+
+File changeExtension(const File& file, std::string_view extension) {
+  std::string base = getName(file);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string::npos) base.erase(dot);
+  const std::string name = extension.starts_with('.') ? base + std::string(extension)
+                                                      : base + "." + std::string(extension);
+  return withParent(File(name), FileExtension::parent(file));
+}
+
+std::string getName(const File& file, bool withExtension) {
+  const std::string name = StringExtension::afterLast(file.path(), getPathSeparator(file));
+  return withExtension ? name : StringExtension::beforeLast(name, ".");
+}
+
+std::string getExtension(const File& file) {
+  const std::string name = getName(file);
+  if (name.find('.') == std::string::npos) return {};
+  return StringExtension::afterLast(name, ".");
+}
+
+bool isHidden(const File& file) {
+  const std::string path = resolvedPath(file);
+  const std::string separator = pathSeparator();
+  return path.find(separator + ".") != std::string::npos ||
+         path.find(separator + "__MACOSX") != std::string::npos;
+}
+
+bool isNotHidden(const File& file) {
+  return !isHidden(file);
+}
+
+bool renameSyncSafe(const File& file, const std::string& newPath) {
+  if (!existsAsFile(file.path())) return false;
+  std::error_code error;
+  // Copying a file onto itself and then deleting the source would lose it.
+  if (fs::equivalent(file.path(), newPath, error) && !error) return true;
+  fs::copy_file(file.path(), newPath, fs::copy_options::overwrite_existing);
+  deleteSyncIfExists(file);
+  return true;
+}
+
+bool deleteSyncIfExists(const File& file) {
+  if (!existsAsFile(file.path())) return false;
+  fs::remove(file.path());
+  return true;
+}
+
+Directory parent(const File& file) {
+  return Directory(path_text::parentOf(file.path()));
+}
+
+}  // namespace FileExtension
+
+namespace DirectoryExtension {
+
+std::string resolvedPath(const Directory& directory) {
+  pathSeparator();
+  return path_text::normalised(directory.path());
+}
+
+Directory resolvedDir(const Directory& directory) {
+  return Directory(resolvedPath(directory));
+}
+
+std::string pathSeparator() {
+  return FileExtension::pathSeparator();
+}
+
+std::string getName(const Directory& directory) {
+  const std::string separator = pathSeparator();
+  const std::string& path = directory.path();
+  const std::string name = StringExtension::afterLast(path, separator);
+  if (name.empty() && path.ends_with(separator)) {
+    return StringExtension::afterLast(StringExtension::removeTrailing(path, separator), separator);
+  }
+  return name;
+}
+
+bool isRelative(const Directory& directory) {
+  return !directory.path().starts_with(pathSeparator());
+}
+
+Directory withParent(const Directory& directory, const Directory& parent) {
+  pathSeparator();
+  return Directory(joinBelow(parent.path(), directory.path()));
+}
+
+Directory withChild(const Directory& directory, std::string_view child) {
+  return Directory(directory.path() + pathSeparator() + std::string(child));
+}
+
+Directory parent(const Directory& directory) {
+  return Directory(path_text::parentOf(directory.path()));
+}
+
+}  // namespace DirectoryExtension

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// The kinds of installer files, each with its platform text.
+enum class InstallerType { apk, deb, dmg, dmgLegacy, exe, msix, zip };
+
+std::string platformOf(InstallerType type);
+// "InstallerType." followed by the member's name.
+std::string toString(InstallerType type);
+// "mobile" apk, "console" exe, "web" zip; anything else (the default empty
+// text included) the Linux package.
+InstallerType installerTypeFromPlatform(const std::string& platform = "");

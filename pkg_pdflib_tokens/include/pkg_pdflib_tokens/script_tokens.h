@@ -1,0 +1,133 @@
+#pragma once
+
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "pkg_pdflib_tokens/block_tokens.h"
+#include "pkg_pdflib_tokens/drawing_state_tokens.h"
+#include "pkg_pdflib_tokens/placed_content_tokens.h"
+#include "pkg_pdflib_tokens/resource_tokens.h"
+#include "pkg_pdflib_tokens/shape_tokens.h"
+#include "pkg_pdflib_tokens/structure_tokens.h"
+#include "pkg_pdflib_tokens/text_tokens.h"
+
+// Calls `visit(std::type_identity<X>{})` with the data-form class X of the
+// given token kind and answers its result; a token factory uses it to pick the
+// class (or the player form derived from it) to read.
+template <class Visit>
+decltype(auto) visitTokenClass(TokenType type, Visit&& visit) {
+  switch (type) {
+    case TokenType::Annotation:
+      return visit(std::type_identity<Annotation>{});
+    case TokenType::Arc:
+      return visit(std::type_identity<Arc>{});
+    case TokenType::Blocks:
+      return visit(std::type_identity<Blocks>{});
+    case TokenType::Border:
+      return visit(std::type_identity<Border>{});
+    case TokenType::Circle:
+      return visit(std::type_identity<Circle>{});
+    case TokenType::Colors:
+      return visit(std::type_identity<Colors>{});
+    case TokenType::Document:
+      return visit(std::type_identity<Document>{});
+    case TokenType::Ellipse:
+      return visit(std::type_identity<Ellipse>{});
+    case TokenType::Fill:
+      return visit(std::type_identity<Fill>{});
+    case TokenType::Fonts:
+      return visit(std::type_identity<Fonts>{});
+    case TokenType::Graphicsstate:
+      return visit(std::type_identity<Graphicsstate>{});
+    case TokenType::Graphicsstates:
+      return visit(std::type_identity<Graphicsstates>{});
+    case TokenType::Image:
+      return visit(std::type_identity<Image>{});
+    case TokenType::Imageblock:
+      return visit(std::type_identity<Imageblock>{});
+    case TokenType::Infoblock:
+      return visit(std::type_identity<Infoblock>{});
+    case TokenType::Layer:
+      return visit(std::type_identity<Layer>{});
+    case TokenType::Layers:
+      return visit(std::type_identity<Layers>{});
+    case TokenType::Line:
+      return visit(std::type_identity<Line>{});
+    case TokenType::Loadfont:
+      return visit(std::type_identity<Loadfont>{});
+    case TokenType::Loadmasterpage:
+      return visit(std::type_identity<Loadmasterpage>{});
+    case TokenType::Loadtemplate:
+      return visit(std::type_identity<Loadtemplate>{});
+    case TokenType::Makegraphicsstate:
+      return visit(std::type_identity<Makegraphicsstate>{});
+    case TokenType::Makelayer:
+      return visit(std::type_identity<Makelayer>{});
+    case TokenType::Makespotcolor:
+      return visit(std::type_identity<Makespotcolor>{});
+    case TokenType::Masterpages:
+      return visit(std::type_identity<Masterpages>{});
+    case TokenType::Mergepdf:
+      return visit(std::type_identity<Mergepdf>{});
+    case TokenType::Page:
+      return visit(std::type_identity<Page>{});
+    case TokenType::Path:
+      return visit(std::type_identity<Path>{});
+    case TokenType::Pdf:
+      return visit(std::type_identity<Pdf>{});
+    case TokenType::Pdfblock:
+      return visit(std::type_identity<Pdfblock>{});
+    case TokenType::Pdflib:
+      return visit(std::type_identity<Pdflib>{});
+    case TokenType::Polygon:
+      return visit(std::type_identity<Polygon>{});
+    case TokenType::Polyline:
+      return visit(std::type_identity<Polyline>{});
+    case TokenType::Rectangle:
+      return visit(std::type_identity<Rectangle>{});
+    case TokenType::Rotate:
+      return visit(std::type_identity<Rotate>{});
+    case TokenType::Save:
+      return visit(std::type_identity<Save>{});
+    case TokenType::Scale:
+      return visit(std::type_identity<Scale>{});
+    case TokenType::Shape:
+      return visit(std::type_identity<Shape>{});
+    case TokenType::Skew:
+      return visit(std::type_identity<Skew>{});
+    case TokenType::Stroke:
+      return visit(std::type_identity<Stroke>{});
+    case TokenType::Strokefillcontext:
+      return visit(std::type_identity<Strokefillcontext>{});
+    case TokenType::Stylesheet:
+      return visit(std::type_identity<Stylesheet>{});
+    case TokenType::Svg:
+      return visit(std::type_identity<Svg>{});
+    case TokenType::Templateblock:
+      return visit(std::type_identity<Templateblock>{});
+    case TokenType::Templateimage:
+      return visit(std::type_identity<Templateimage>{});
+    case TokenType::Templatepage:
+      return visit(std::type_identity<Templatepage>{});
+    case TokenType::Templatepdf:
+      return visit(std::type_identity<Templatepdf>{});
+    case TokenType::Templates:
+      return visit(std::type_identity<Templates>{});
+    case TokenType::Templatetext:
+      return visit(std::type_identity<Templatetext>{});
+    case TokenType::Textblock:
+      return visit(std::type_identity<Textblock>{});
+    case TokenType::Textflow:
+      return visit(std::type_identity<Textflow>{});
+    case TokenType::Textframe:
+      return visit(std::type_identity<Textframe>{});
+    case TokenType::Translate:
+      return visit(std::type_identity<Translate>{});
+    case TokenType::Triangle:
+      return visit(std::type_identity<Triangle>{});
+    case TokenType::CDATA:
+      return visit(std::type_identity<Cdata>{});
+  }
+  throw std::invalid_argument("Unknown token kind");
+}
