@@ -5,6 +5,7 @@
 #include "pkg_core/number_text.h"
 #include "pkg_pdflib/generator/block_dictionary.h"
 #include "pkg_pdflib/generator/merge_options.h"
+#include "pkg_pdflib/generator/placement_options.h"
 #include "pkg_pdflib/generator/token_file_name.h"
 #include "wrapper_fixture.h"
 
@@ -194,4 +195,39 @@ TEST(BlockDictionaryTest, AnnotationOptionLists) {
   EXPECT_EQ(textAnnotationOptions("a\nb", "annot_0", "T", ""),
             "contents={a\nb} name=annot_0 title={T} ");
   EXPECT_EQ(popupAnnotationOptions("p", "open=true"), "name=p open=true");
+}
+
+TEST(PlacementOptionsTest, FontOutlineByEngineGeneration) {
+  for (const std::string version : {"10_0_0", "9_3_0"}) {
+    FakeEngineSetup setup(version);
+    auto wrapper = setup.wrapper(false);
+    setup.engine.clearLog();
+    setFontOutline(*wrapper, "Arial", "/jobs/x/fonts/arial.ttf");
+    const auto calls = setup.engine.calls();
+    const std::string expected =
+        version == "10_0_0"
+            ? "PDF_set_option(#1, \"fontoutline={{Arial}={/jobs/x/fonts/arial.ttf}}\")"
+            : "PDF_set_parameter(#1, \"fontoutline\", \"{Arial}={/jobs/x/fonts/arial.ttf}\")";
+    EXPECT_EQ(calls.back(), expected) << version;
+  }
+}
+
+TEST(PlacementOptionsTest, StylesheetIsJoinedAndWhiteSpaceNormalised) {
+  EXPECT_EQ(normalisedStylesheet({"  a  b", "c\nd"}), "a b c d");
+  EXPECT_EQ(normalisedStylesheet({"p {x=1}\t\r\n", "q"}), "p {x=1} q");
+  EXPECT_EQ(normalisedStylesheet({}), std::nullopt);
+  EXPECT_EQ(normalisedStylesheet({""}), std::nullopt);
+}
+
+TEST(PlacementOptionsTest, ImageAndPdfOptionLists) {
+  EXPECT_EQ(imageFitOptions(std::nullopt, "logo", 100, 50),
+            "fitmethod=auto matchbox={name={logo}} boxsize={100.0 50.0}");
+  EXPECT_EQ(imageFitOptions(std::string(""), "", 96, 46.5), "boxsize={96.0 46.5}");
+  EXPECT_EQ(imageFitOptions(std::string("fitmethod=meet "), "", 1, 2),
+            "fitmethod=meet  boxsize={1.0 2.0}");
+  EXPECT_EQ(pdfPlacementOptions("fitmethod=meet", 538.5, 728),
+            "boxsize={538.5 728.0} fitmethod=meet");
+  EXPECT_EQ(pdfPlacementOptions("", 10, 20), "boxsize={10.0 20.0} ");
+  EXPECT_EQ(pdfPlacementOptions("boxsize={1 2} position=center", 10, 20),
+            "boxsize={1 2} position=center");
 }
