@@ -57,17 +57,18 @@ TEST(TemplateReadingTest, LaterPagesReplaceBlocksOfTheSameFieldInsideAScratchDoc
   e.clearLog();
   std::optional<TemplateBlocks> blocks = readTemplateBlocks(*wrapper, path, false);
   ASSERT_TRUE(blocks);
-  std::vector<std::pair<std::string, std::string>> names(blocks->blockNames.begin(),
-                                                         blocks->blockNames.end());
-  EXPECT_THAT(names, ElementsAre(Pair("address", "addr_back"), Pair("logo", "logo")));
-  ASSERT_TRUE(blocks->blocks.find("address"));
+  EXPECT_THAT(blocks->blockNames, ElementsAre(Pair("address", "addr_back"), Pair("logo", "logo")));
+  ASSERT_EQ(blocks->blocks.size(), 2u);
   // The blocks answer from what they read, with the file and scratch document closed.
   const auto calls = e.calls();
   EXPECT_EQ(calls.front(), "PDF_get_option(#1, \"scope\", \"\")");
   EXPECT_EQ(calls[1], "PDF_begin_document(#1, \"\", 0, \"\")");
   EXPECT_EQ(calls.back(), "PDF_end_document(#1, \"\")");
   e.clearLog();
-  EXPECT_EQ((*blocks->blocks.find("address"))->getLLX(), 30);
-  EXPECT_EQ((*blocks->blocks.find("logo"))->getLLX(), 20);
+  // Copies of the blocks, as a registry keeps them, answer as well.
+  std::map<std::string, PdiBlock> kept = blocks->blocks;
+  EXPECT_EQ(kept.at("address").getLLX(), 30);
+  EXPECT_EQ(kept.at("logo").getLLX(), 20);
+  EXPECT_EQ(kept.at("address").getBlockProps().at("name"), BlockValue(std::string("addr_back")));
   EXPECT_TRUE(e.calls().empty());
 }

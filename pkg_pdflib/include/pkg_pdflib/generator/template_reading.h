@@ -5,10 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "pkg_pdflib/generator/ordered_map.h"
+#include "pkg_pdflib/pdi_block.h"
 
 class PdflibWrapper;
-class PdiBlock;
 
 // What a template file is read for: its document info entries, and its blocks
 // by field name (the block's custom "field" property, else its name), each
@@ -16,9 +15,12 @@ class PdiBlock;
 // them after the file has been closed again.
 struct TemplateBlocks {
   // Field name -> block name.
-  OrderedMap<std::string, std::string> blockNames;
+  std::map<std::string, std::string> blockNames;
   // Field name -> block; a later page's block replaces an earlier one.
-  OrderedMap<std::string, std::shared_ptr<PdiBlock>> blocks;
+  std::map<std::string, PdiBlock> blocks;
+  // The pages the blocks were read from: the blocks answer through them, so
+  // they are kept for as long as the blocks are.
+  std::shared_ptr<const void> pages;
 };
 
 // The document info entries of import document `doc`: key -> text; entries

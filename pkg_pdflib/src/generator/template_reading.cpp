@@ -33,7 +33,6 @@ struct TemplateBlockSource {
   explicit TemplateBlockSource(PdflibWrapper& wrapper) : document(wrapper) {}
   PdiDocument document;
   std::deque<PdiPage> pages;
-  std::deque<PdiBlock> blocks;
 };
 
 }  // namespace
@@ -52,15 +51,16 @@ std::optional<TemplateBlocks> readTemplateBlocks(PdflibWrapper& wrapper, const s
     PdiPage& pdiPage = source->pages.emplace_back(document, page);
     const std::string blocksPath = "length:pages[" + intToText(page) + "]/blocks";
     for (int index = 0; index < wrapper.pcos_get_number(doc, blocksPath); ++index) {
-      PdiBlock& block = source->blocks.emplace_back(index, pdiPage);
+      PdiBlock block(index, pdiPage);
       block.getBlockDim();
       block.getBlockProps();
       const std::string field = block.getField();
-      result.blockNames.set(field, block.getName());
-      result.blocks.set(field, std::shared_ptr<PdiBlock>(source, &block));
+      result.blockNames.insert_or_assign(field, block.getName());
+      result.blocks.insert_or_assign(field, std::move(block));
     }
   }
   document.doClose();
   scope.doClose();
+  result.pages = std::move(source);
   return result;
 }
