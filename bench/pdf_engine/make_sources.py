@@ -12,7 +12,7 @@ sources = []
 for i in range(20):
     w, h = sizes[i % 2]
     jpeg = os.path.join(folder, f"photo{i}.jpg")
-    side = 900 + 40 * i  # about 0.5 to 2 MB of CMYK JPEG
+    side = 460 + 24 * i  # 0.5 to 2 MB of CMYK JPEG
     noise = os.path.join(folder, f"noise{i}.ps")
     with open(noise, "w") as f:
         f.write(f"%!PS\n<< /PageSize [{side} {side}] >> setpagedevice\n"

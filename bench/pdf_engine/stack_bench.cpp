@@ -3,6 +3,7 @@
 // page is opened once and placed on as many output pages as the plan says.
 // Plan file: one line per document: "<output> <source>:<page> ...".
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     std::istringstream items(line);
     std::string output, item;
     items >> output;
-    if (PDF_begin_document(p, output.c_str(), 0, "linearize=true objectstreams={other}") < 0) {
+    const char* options = std::getenv("BENCH_OPTIONS");
+    if (PDF_begin_document(p, output.c_str(), 0,
+                           options ? options : "linearize=true objectstreams={other}") < 0) {
       std::cerr << PDF_get_errmsg(p) << "\n";
       return 1;
     }
@@ -38,10 +41,11 @@ int main(int argc, char** argv) {
         doc = documents.emplace(file, PDF_open_pdi_document(p, file.c_str(), 0, "")).first;
       auto page = openPages.find(item);
       if (page == openPages.end())
-        page = openPages
-                   .emplace(item, PDF_open_pdi_page(p, doc->second, std::stoi(item.substr(colon + 1)),
-                                                    "cloneboxes=true"))
-                   .first;
+        page =
+            openPages
+                .emplace(item, PDF_open_pdi_page(p, doc->second, std::stoi(item.substr(colon + 1)),
+                                                 "cloneboxes=true"))
+                .first;
       PDF_begin_page_ext(p, 10, 10, "");
       PDF_fit_pdi_page(p, page->second, 0, 0, "adjustpage=true cloneboxes=true");
       PDF_end_page_ext(p, "");

@@ -110,7 +110,9 @@ std::string blockDefaults(QPDFObjectHandle block) {
   std::string text;
   for (const char* key : {"/fitmethod", "/orientate"}) {
     QPDFObjectHandle v = block.getKey(key);
-    if (v.isName()) text += std::string(key + 1) + "=" + v.getName().substr(1) + " ";
+    // "undefined" is how a block says it has no orientation of its own.
+    if (v.isName() && v.getName() != "/undefined")
+      text += std::string(key + 1) + "=" + v.getName().substr(1) + " ";
   }
   QPDFObjectHandle position = block.getKey("/position");
   if (position.isArray()) {

@@ -1,6 +1,22 @@
 // The engine object behind the opaque PDF* handle. Everything an engine
 // object owns lives here; the library keeps no global mutable state, so
 // engine objects on different threads never meet.
+//
+// How a module adds C functions (see api_*.cpp for examples):
+//   - wrap the body in guarded()/guardedVoid() (api_guard.h): it clears the
+//     error record, turns EngineError and every other exception into the
+//     recorded error and returns the failure value;
+//   - parse options with OptionList::parse(text, {known keys}, {ignored});
+//   - e.page() / e.document() give the open page and document (and fail in
+//     the wrong scope); e.page().content() takes operators, numbers written
+//     by number_text.h; e.page().resources().add(kind, object) names an
+//     indirect object (e.g. ResourceKind::Font) for the page's /Resources;
+//   - e.page().uprightAt(x, y) is the matrix that puts a placed object's
+//     lower-left corner at (x, y), upright also on topdown pages;
+//     fitObject() (fitting.h) does boxsize/fitmethod/position/orientate;
+//   - e.page().state() holds the CTM and the fill and stroke colours;
+//   - document().cached()/cache() keep one object per output document;
+//   - handles: add a HandleTable member here; handles are never reused.
 #pragma once
 
 #include <map>

@@ -161,7 +161,7 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
       data.append(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
       data += '\n';
     }
-    form = QPDFObjectHandle::newStream(&target, data);
+    form = newCompressedStream(target, data);
   }
 
   QPDFObjectHandle dict = form.getDict();

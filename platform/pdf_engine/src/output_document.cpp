@@ -1,5 +1,8 @@
 #include "output_document.h"
 
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/QPDFLogger.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <sys/stat.h>
@@ -43,8 +46,28 @@ QPDFObjectHandle textString(const std::string& utf8) {
 
 }  // namespace
 
+QPDFObjectHandle newCompressedStream(QPDF& pdf, const std::string& data) {
+  Pl_Buffer buffer("compressed");
+  Pl_Flate flate("flate", &buffer, Pl_Flate::a_deflate);
+  flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+  flate.finish();
+  // Very short streams grow when compressed; they stay as they are.
+  std::shared_ptr<Buffer> compressed = buffer.getBufferSharedPointer();
+  if (compressed->getSize() + 20 >= data.size()) return QPDFObjectHandle::newStream(&pdf, data);
+  QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+  stream.replaceStreamData(compressed, QPDFObjectHandle::newName("/FlateDecode"),
+                           QPDFObjectHandle::newNull());
+  return stream;
+}
+
 OutputDocument::OutputDocument(DocumentSettings settings)
     : settings_(std::move(settings)), pdf_(std::make_unique<QPDF>()) {
+  // Engine objects on other threads must not share qpdf's default logger.
+  auto logger = QPDFLogger::create();
+  logger->setInfo(logger->discard());
+  logger->setWarn(logger->discard());
+  logger->setError(logger->discard());
+  pdf_->setLogger(logger);
   pdf_->emptyPDF();
 }
 
@@ -62,8 +85,26 @@ void OutputDocument::addPage(OutputPage& page, QPDFObjectHandle pieceInfo) {
   QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
   dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
   for (const auto& [box, rect] : page.boxes()) dict.replaceKey(boxKey(box), rectArray(rect));
-  dict.replaceKey("/Resources", page.resources().toDictionary());
-  QPDFObjectHandle contents = QPDFObjectHandle::newStream(pdf_.get(), page.content().take());
+  // Pages with the same resources share one dictionary.
+  const std::string signature = page.resources().signature();
+  auto resources = sharedResources_.find(signature);
+  if (resources == sharedResources_.end())
+    resources = sharedResources_
+                    .emplace(signature, pdf_->makeIndirectObject(page.resources().toDictionary()))
+                    .first;
+  dict.replaceKey("/Resources", resources->second);
+  // Pages that only place an imported page have the same short content;
+  // they share one stream.
+  std::string data = page.content().take();
+  QPDFObjectHandle contents;
+  if (data.size() <= 64) {
+    auto it = sharedContents_.find(data);
+    if (it == sharedContents_.end())
+      it = sharedContents_.emplace(data, newCompressedStream(*pdf_, data)).first;
+    contents = it->second;
+  } else {
+    contents = newCompressedStream(*pdf_, data);
+  }
   dict.replaceKey("/Contents", contents);
   if (!page.annotations.empty()) {
     QPDFObjectHandle annots = QPDFObjectHandle::newArray();
@@ -162,7 +203,11 @@ void OutputDocument::write() {
   try {
     QPDFWriter writer(*pdf_, temp.c_str());
     writer.setMinimumPDFVersion(settings_.compatibility);
-    writer.setDeterministicID(true);
+    if (std::getenv("SOURCE_DATE_EPOCH")) writer.setDeterministicID(true);
+    // Stream data goes out as it is: imported streams keep their own
+    // compression and the engine's own streams are compressed when made.
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
     writer.setObjectStreamMode(settings_.objectStreams ? qpdf_o_generate : qpdf_o_disable);
     writer.setLinearization(settings_.linearize);
     writer.write();

@@ -26,6 +26,10 @@ struct DocumentSettings {
 // output can be made reproducible.
 std::string pdfDate();
 
+// A new stream holding `data` compressed with Flate. The writer copies
+// stream data unchanged, so the engine compresses what it makes itself.
+QPDFObjectHandle newCompressedStream(QPDF& pdf, const std::string& data);
+
 class OutputDocument {
  public:
   explicit OutputDocument(DocumentSettings settings);
@@ -66,6 +70,8 @@ class OutputDocument {
   std::vector<Layer> layers_;
   std::vector<std::shared_ptr<QPDF>> sources_;
   std::map<std::string, QPDFObjectHandle> cache_;
+  std::map<std::string, QPDFObjectHandle> sharedContents_;
+  std::map<std::string, QPDFObjectHandle> sharedResources_;
 };
 
 }  // namespace pdfengine

@@ -57,6 +57,16 @@ std::string PageResources::add(ResourceKind kind, QPDFObjectHandle object) {
   return name;
 }
 
+std::string PageResources::signature() const {
+  std::string out;
+  for (const auto& [kind, entries] : entries_) {
+    out += category(kind);
+    for (const auto& [objgen, entry] : entries)
+      out += " " + entry.name + "=" + intText(objgen.getObj()) + "." + intText(objgen.getGen());
+  }
+  return out;
+}
+
 QPDFObjectHandle PageResources::toDictionary() const {
   QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
   for (const auto& [kind, entries] : entries_) {

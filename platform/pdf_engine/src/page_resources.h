@@ -20,6 +20,8 @@ class PageResources {
 
   // The /Resources dictionary for the page.
   QPDFObjectHandle toDictionary() const;
+  // Text that is equal for two pages exactly when their dictionaries are.
+  std::string signature() const;
 
  private:
   struct Entry {

@@ -13,14 +13,16 @@ Placement placeImportedPage(Engine& e, ImportedPage& page, const PlaceRequest& r
       request.referenceToUser ? *request.referenceToUser : out.uprightAt(request.x, request.y);
 
   ContentStream& content = out.content();
-  content.op("q");
-  content.matrix(referenceToUser);
+  const bool bracket =
+      fit.clip || !referenceToUser.isIdentity() || !fit.objectToReference.isIdentity();
+  if (bracket) content.op("q");
+  if (!referenceToUser.isIdentity()) content.matrix(referenceToUser);
   if (fit.clip)
     content.op({fit.clipRect.llx, fit.clipRect.lly, fit.clipRect.width(), fit.clipRect.height()},
                "re W n");
   if (!fit.objectToReference.isIdentity()) content.matrix(fit.objectToReference);
   content.nameOp(out.resources().add(ResourceKind::XObject, form), "Do");
-  content.op("Q");
+  if (bracket) content.op("Q");
 
   Placement placement;
   const Matrix objectToUser = fit.objectToReference.then(referenceToUser);

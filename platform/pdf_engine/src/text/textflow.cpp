@@ -149,10 +149,10 @@ Textflow::Textflow(std::string_view utf8Text, const std::string& options, Engine
 }
 
 TextFormat& Textflow::editFormat() {
-  if (!_formatDirty) {
+  if (!_formatFresh) {
     TextFormat copy = _formats.back();
     _formats.push_back(std::move(copy));
-    _formatDirty = true;
+    _formatFresh = true;
   }
   return _formats.back();
 }
@@ -213,7 +213,7 @@ void Textflow::applyInline(std::string_view list) {
 
 void Textflow::addChar(char32_t cp) {
   TextFormat& format = _formats.back();
-  _formatDirty = false;
+  _formatFresh = false;
   if (format.font < 0 && !format.fontname.empty()) {
     format.font = _fonts.byName(format.fontname, format.encoding);
   }
@@ -274,10 +274,12 @@ void Textflow::parse(std::u32string_view text) {
       addChar(kParagraphBreak);
     } else if (c == U'\u000B' || c == U'\u2028' || c == U'\u0013') {
       addChar(kLineBreak);
+    } else if (c == U'\u000C') {
+      addChar(kNextPage);  // form feed
     } else if (c == U'\t') {
       addChar(kTab);
-    } else if (c >= 0x20 || c == 0) {
-      if (c != 0) addChar(c);
+    } else if (c >= 0x20) {
+      addChar(c);  // other control characters stand for nothing
     }
     ++i;
   }

@@ -134,7 +134,7 @@ class Textflow {
   std::map<std::string, std::string> _macros;
   char32_t _begOptListChar = U'<';
   char32_t _endOptListChar = U'>';
-  bool _formatDirty = false;
+  bool _formatFresh = false;  // the last format has no characters yet
   size_t _position = 0;
   Placement _last;
   Matrix _lastMatrix;

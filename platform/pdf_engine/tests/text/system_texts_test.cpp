@@ -99,7 +99,9 @@ TEST_F(SystemTextsTest, TopSheetLinesAreCentredInTheFrame) {
 // The imposition template's file-name label: up the left side, turned west,
 // one line, shrunk to the label's length.
 TEST_F(SystemTextsTest, TemplateLabelRunsUpTheLeftSide) {
-  beginDocument("template.pdf");
+  beginDocument("template.pdf",
+                "compatibility=1.7 optimize=true linearize=true openmode=layers "
+                "errorpolicy=exception");
   beginPage(320 * kMm, 450 * kMm, "topdown=false");
   const double cropLength = 5;  // mm
   const double llx = 10 * kMm, lly = 20 * kMm;

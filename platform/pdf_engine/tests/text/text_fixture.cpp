@@ -37,9 +37,9 @@ int TextEngineTest::loadFont(const std::string& name, const std::string& file) {
   return font;
 }
 
-void TextEngineTest::beginDocument(const std::string& name) {
+void TextEngineTest::beginDocument(const std::string& name, const std::string& options) {
   current = dir / name;
-  ASSERT_GE(PDF_begin_document(p, current.c_str(), 0, ""), 0) << errmsg();
+  ASSERT_GE(PDF_begin_document(p, current.c_str(), 0, options.c_str()), 0) << errmsg();
 }
 
 void TextEngineTest::beginPage(double width, double height, const std::string& options) {

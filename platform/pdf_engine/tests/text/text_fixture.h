@@ -25,7 +25,7 @@ class TextEngineTest : public ::testing::Test {
   // Declares a font the way the document player does (fontoutline, then
   // load_font with encoding unicode and embedding).
   int loadFont(const std::string& name, const std::string& file);
-  void beginDocument(const std::string& name);
+  void beginDocument(const std::string& name, const std::string& options = "");
   void beginPage(double width, double height, const std::string& options = "");
   void endPage();
   // Ends the document and answers its path.
