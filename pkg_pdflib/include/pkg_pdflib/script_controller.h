@@ -45,6 +45,10 @@ class DictData {
   std::map<std::string, std::map<std::string, std::string>> templateInfos;
   std::map<std::string, std::map<std::string, std::string>> templateBlockNames;
   std::map<std::string, std::map<std::string, PdiBlock>> templateBlocks;
+  // The pages the template blocks were read from (the blocks answer through
+  // them), and the names of the templates with blocks in loading order.
+  std::vector<std::shared_ptr<const void>> templateBlockPages;
+  std::vector<std::string> templateOrder;
   std::string stylesheet;
 
   // The last step of every document: forgets the document's handles and

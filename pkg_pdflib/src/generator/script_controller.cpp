@@ -32,6 +32,8 @@ void DictData::clear() {
   templateInfos.clear();
   templateBlockNames.clear();
   templateBlocks.clear();
+  templateBlockPages.clear();
+  templateOrder.clear();
   stylesheet.clear();
 }
 

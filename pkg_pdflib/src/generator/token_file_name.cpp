@@ -1,6 +1,8 @@
 #include "pkg_pdflib/generator/token_file_name.h"
 
 #include "pkg_core/string_extension.h"
+#include "pkg_pdflib/generator/token_player.h"
+#include "pkg_pdflib/script_controller.h"
 
 std::string tokenNameWithBasePath(const std::string& filename, const std::string& basepath) {
   if (!filename.starts_with('.') || basepath.empty()) return filename;
@@ -12,4 +14,11 @@ std::string tokenNameWithBasePath(const std::string& filename, const std::string
 std::string tokenNameWithPdfExtension(const std::string& name) {
   if (StringExtension::toLowerCase(name).ends_with(".pdf")) return name;
   return name + ".pdf";
+}
+
+std::string tokenLookupName(ScriptController& controller, const std::string& filename,
+                            bool pdfExtension) {
+  std::string name = tokenNameWithBasePath(filename, controller.dictData().basepath);
+  if (pdfExtension) name = tokenNameWithPdfExtension(name);
+  return TokenPlayer::doCleanFilename(name);
 }

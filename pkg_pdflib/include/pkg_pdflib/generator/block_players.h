@@ -5,12 +5,39 @@
 
 // Block and annotation players.
 
-class AnnotationPlayer : public PlayerForm<Annotation> {};
+// A block token builds its block dictionary in its begin step and adds it to
+// the page's blocks container in its end step, under the block's name.
 
-class ImageblockPlayer : public PlayerForm<Imageblock> {};
+class AnnotationPlayer : public PlayerForm<Annotation> {
+ public:
+  void onEnd() override;
+};
 
-class InfoblockPlayer : public PlayerForm<Infoblock> {};
+class ImageblockPlayer : public PlayerForm<Imageblock> {
+ public:
+  void onBegin() override;
+  void onEnd() override;
+  // The block dictionary while it is built; -1 before the token is played.
+  int blockHandle = -1;
+};
 
-class PdfblockPlayer : public PlayerForm<Pdfblock> {};
+class InfoblockPlayer : public PlayerForm<Infoblock> {
+ public:
+  void onBegin() override;
+  void onEnd() override;
+  int blockHandle = -1;
+};
 
-class TextblockPlayer : public PlayerForm<Textblock> {};
+class PdfblockPlayer : public PlayerForm<Pdfblock> {
+ public:
+  void onBegin() override;
+  void onEnd() override;
+  int blockHandle = -1;
+};
+
+class TextblockPlayer : public PlayerForm<Textblock> {
+ public:
+  void onBegin() override;
+  void onEnd() override;
+  int blockHandle = -1;
+};

@@ -16,3 +16,11 @@ std::string tokenNameWithBasePath(const std::string& filename, const std::string
 // letter case, else with ".pdf" appended ("cover" and "v1.2/cover" give
 // "cover.pdf" and "v1.2/cover.pdf").
 std::string tokenNameWithPdfExtension(const std::string& name);
+
+class ScriptController;
+
+// The name a file-reading token looks up: the base path of the run's
+// registry applied, the PDF extension added for the tokens that read PDF
+// files (`pdfExtension`), and the result cleaned (TokenPlayer::doCleanFilename).
+std::string tokenLookupName(ScriptController& controller, const std::string& filename,
+                            bool pdfExtension);

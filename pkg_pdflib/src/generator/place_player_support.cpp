@@ -1,0 +1,43 @@
+#include "place_player_support.h"
+
+#include <stdexcept>
+
+#include "pkg_core/number_text.h"
+#include "pkg_pdflib/pdflib_wrapper.h"
+#include "pkg_pdflib/script_controller.h"
+#include "pkg_pdflib_tokens/script_tokens.h"
+
+namespace place_support {
+
+bool reportedMissing(ScriptController& controller, const std::string& name) {
+  if (controller.canLocateFileResource(name)) return false;
+  controller.dispatchError("File does not exist: " + name);
+  return true;
+}
+
+void applyOpacity(PdflibWrapper& wrapper, double alpha) {
+  if (alpha == 1) return;
+  wrapper.set_gstate(wrapper.create_gstate("opacityfill=" + doubleToText(alpha)));
+}
+
+const std::string& pageTemplateName(const IToken* parent, std::string_view kind) {
+  const auto* page = dynamic_cast<const Page*>(parent);
+  if (page == nullptr) {
+    throw std::runtime_error(std::string(kind) + " must stand directly on a Page");
+  }
+  return page->template_;
+}
+
+std::vector<std::string> cdataTexts(const TokenList& children) {
+  std::vector<std::string> texts;
+  for (const TokenPtr& child : children) {
+    if (const auto* cdata = dynamic_cast<const Cdata*>(child.get())) texts.push_back(cdata->text);
+  }
+  return texts;
+}
+
+std::string flagText(bool value) {
+  return value ? "true" : "false";
+}
+
+}  // namespace place_support
