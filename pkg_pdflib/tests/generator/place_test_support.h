@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pkg_pdflib/generator/text_flow_players.h"
 #include "pkg_pdflib/script_controller.h"
 #include "player_test_support.h"
 
@@ -31,6 +32,12 @@ struct PlaceSetup {
       }
     }
     return kept;
+  }
+  // A CDATA child in the player form.
+  TokenPtr cdata(const std::string& text) {
+    auto token = makePlayer<CdataPlayer>(controller);
+    token->text = text;
+    return token;
   }
   void clear() {
     s.setup.engine.clearLog();
