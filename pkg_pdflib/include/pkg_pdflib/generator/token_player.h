@@ -61,6 +61,9 @@ class TokenPlayer {
 
   // This player as a token of the tree.
   virtual IToken& token() = 0;
+  // Plays one child with its parent set to this token while it plays; a
+  // child that is not in the player form fails with a ScriptTypeError.
+  void playChild(IToken* child);
 
  private:
   ScriptController* controller_ = nullptr;
