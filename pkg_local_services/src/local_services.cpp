@@ -12,15 +12,7 @@
 #include "pkg_local_services/tool_services.h"
 
 std::string toString(LocalService service) {
-  static const char* const names[] = {
-      "brew",          "cpuArchitecture",  "crash",           "exif",
-      "fileToPreview", "fileToThumbnail",  "fontInfo",        "imageInfo",
-      "imagesToMovie", "corvaultMount",    "pdfCustomColors", "pdfInfo",
-      "pdfToJpg",      "pdfToPng",         "pdfToText",       "pdfSplit",
-      "pngOptimize",   "removeBackground", "spreadsheet",     "sqlQuery",
-      "xmlValidator",
-  };
-  return std::string("LocalService.") + names[static_cast<int>(service)];
+  return enumText(service);
 }
 
 namespace LocalServices {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pkg_core/enum_names.h"
 #include "pkg_local_services/abstract_service.h"
 
 // The local tools a runner application can require, in this order.
@@ -29,6 +30,17 @@ enum class LocalService {
   spreadsheet,
   sqlQuery,
   xmlValidator,
+};
+template <>
+struct EnumNames<LocalService> {
+  static constexpr std::string_view type = "LocalService";
+  static constexpr auto members = std::to_array<std::string_view>(
+      {"brew",          "cpuArchitecture",  "crash",           "exif",
+       "fileToPreview", "fileToThumbnail",  "fontInfo",        "imageInfo",
+       "imagesToMovie", "corvaultMount",    "pdfCustomColors", "pdfInfo",
+       "pdfToJpg",      "pdfToPng",         "pdfToText",       "pdfSplit",
+       "pngOptimize",   "removeBackground", "spreadsheet",     "sqlQuery",
+       "xmlValidator"});
 };
 
 // "LocalService." followed by the member's name.
