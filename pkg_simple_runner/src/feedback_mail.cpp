@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/feedback_mail.h"
 
+#include "pkg_core_ui/platform_util.h"
+
 namespace {
 
 std::string versionNumber(const KivBuildVersion& buildVersion) {
@@ -40,6 +42,10 @@ std::string logHeader(const KivBuildVersion& buildVersion,
                       const std::optional<std::string>& userName, const std::string& hostName) {
   return buildVersion.packageName() + "/" + versionNumber(buildVersion) + "/" +
          userName.value_or("--") + "@" + hostName + " (linux)";
+}
+
+std::string logHeader(const KivBuildVersion& buildVersion) {
+  return logHeader(buildVersion, PlatformUtil::username(), PlatformUtil::hostname());
 }
 
 MailMessage feedback(const FeedbackData& addresses, const KivBuildVersion& buildVersion,

@@ -18,6 +18,9 @@ TEST(FeedbackMail, LogHeaderNamesPackageVersionUserAndHost) {
   EXPECT_EQ(FeedbackMail::logHeader(kBuild, "anna", "desk"), kHeader);
   EXPECT_EQ(FeedbackMail::logHeader(kBuild, std::nullopt, "desk"),
             "ferrowin/0.1.18/--@desk (linux)");
+  const std::string own = FeedbackMail::logHeader(kBuild);
+  EXPECT_EQ(own.rfind("ferrowin/0.1.18/", 0), 0u) << own;
+  EXPECT_EQ(own.substr(own.size() - 8), " (linux)") << own;
 }
 
 TEST(FeedbackMail, FeedbackKeepsTheCommentInBothParts) {

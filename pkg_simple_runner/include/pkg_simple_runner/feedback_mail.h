@@ -21,6 +21,8 @@ namespace FeedbackMail {
 // run's log.
 std::string logHeader(const KivBuildVersion& buildVersion,
                       const std::optional<std::string>& userName, const std::string& hostName);
+// The same for this operator (PlatformUtil::username()) and this machine.
+std::string logHeader(const KivBuildVersion& buildVersion);
 
 // The operator's comment and the annotated screenshot (PNG bytes).
 MailMessage feedback(const FeedbackData& addresses, const KivBuildVersion& buildVersion,
