@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/smtp_mailer.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "fake_smtp_server.h"
@@ -51,7 +53,9 @@ TEST(SmtpMailer, RefusesAServerWithoutStartTls) {
             "Aborting because connection is not secure");
   const auto commands = server.commands();
   ASSERT_FALSE(commands.empty());
-  EXPECT_EQ(commands.front().line.rfind("EHLO ", 0), 0u) << commands.front().line;
+  char hostName[256] = {};
+  ::gethostname(hostName, sizeof hostName - 1);
+  EXPECT_EQ(commands.front().line, std::string("EHLO ") + hostName) << "greets with its host name";
   EXPECT_FALSE(anyCommandStartsWith(commands, "MAIL")) << "nothing may travel unencrypted";
   EXPECT_FALSE(anyCommandStartsWith(commands, "DATA"));
 }
