@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pkg_core/kiv_paths.h"
 #include "pkg_pdflib/generator/generator_runner.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -147,6 +148,19 @@ TEST_F(ScriptPlayEngineTest, TheRunnerPlaysOnAnEngineObjectOfItsOwn) {
       std::make_shared<Document>(TokenList{std::make_shared<Page>()}, folder_ + "/t.pdf")});
   GeneratorRunner::run(root);
   EXPECT_THAT(run("pdfinfo '" + folder_ + "/t.pdf'"), HasSubstr("Pages:           1"));
+}
+
+TEST_F(ScriptPlayEngineTest, LoggingWritesTheEngineLogIntoTheDownloadsFolder) {
+  const fs::path log = fs::path(KivPaths::instance().downloads().path()) / "pdflib.log";
+  fs::remove(log);
+  auto root = std::make_shared<Pdflib>(TokenList{
+      std::make_shared<Document>(TokenList{std::make_shared<Page>()}, folder_ + "/l.pdf")});
+  root->logging = true;
+  PdflibWrapper wrapper;
+  ScriptController::create(wrapper, root)->doPlay();
+  wrapper.delete_();
+  EXPECT_TRUE(fs::exists(log));
+  EXPECT_GT(fs::file_size(log), 0u);
 }
 
 }  // namespace
