@@ -8,17 +8,7 @@
 #include "pkg_local_services/process_runner.h"
 
 std::string toString(CpuArchitecture architecture) {
-  switch (architecture) {
-    case CpuArchitecture::x86_64:
-      return "CpuArchitecture.x86_64";
-    case CpuArchitecture::arm64:
-      return "CpuArchitecture.arm64";
-    case CpuArchitecture::unknown:
-      return "CpuArchitecture.unknown";
-    case CpuArchitecture::tbd:
-      return "CpuArchitecture.tbd";
-  }
-  return "";
+  return enumText(architecture);
 }
 
 CpuArchitectureService& CpuArchitectureService::instance() {

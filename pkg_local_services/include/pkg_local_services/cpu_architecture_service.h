@@ -1,10 +1,20 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "pkg_core/enum_names.h"
+
 enum class CpuArchitecture { x86_64, arm64, unknown, tbd };
+template <>
+struct EnumNames<CpuArchitecture> {
+  static constexpr std::string_view type = "CpuArchitecture";
+  static constexpr auto members =
+      std::to_array<std::string_view>({"x86_64", "arm64", "unknown", "tbd"});
+};
 
 // "CpuArchitecture." followed by the member's name.
 std::string toString(CpuArchitecture architecture);
