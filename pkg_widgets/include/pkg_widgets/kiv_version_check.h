@@ -45,6 +45,7 @@ class KivParcelryVersionCheck {
  public:
   using OnOutcome = std::function<void(const KivVersionCheckOutcome&)>;
 
+  // `timers` must outlive the check.
   KivParcelryVersionCheck(KivVersionCheckRequest request, KivTimers& timers, OnOutcome onOutcome);
   ~KivParcelryVersionCheck();
   KivParcelryVersionCheck(const KivParcelryVersionCheck&) = delete;
