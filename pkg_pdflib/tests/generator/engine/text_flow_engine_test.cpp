@@ -155,4 +155,22 @@ TEST_F(TextFlowEngineTest, TextframeKeepsItsTextInsideIndentsAndBorder) {
   EXPECT_LE(up.xMax, 100 + 0.5);  // turned left of its origin
 }
 
+// Coordinates computed from what the engine knows: the whole variable context
+// (page, fonts, matchboxes, named text flows) is built from the real engine.
+TEST_F(TextFlowEngineTest, ScriptedCoordinatesReadTheEngineFacts) {
+  const std::string options = "fontname=Arial fontsize=12 encoding=unicode";
+  auto first = std::make_shared<Textflow>(TokenList{std::make_shared<Cdata>("Eerste")}, 50, 700,
+                                          300, 800, std::nullopt, options);
+  first->name = "kop";
+  auto second =
+      std::make_shared<Textflow>(TokenList{std::make_shared<Cdata>("Tweede")}, "page_width / 2",
+                                 "textflow_kop_boxlinecount * 100", "page_width - 50",
+                                 "200 + font_Arial_capheight * 0", std::nullopt, options);
+  const auto all = words(play({first, second}));
+  const Word word = find(all, "Tweede");
+  EXPECT_NEAR(word.xMin, 297.5, 0.5);
+  EXPECT_GE(word.yMin, 842 - 200 - 0.5);  // the box from 100 to 200
+  EXPECT_LE(word.yMax, 842 - 100);
+}
+
 }  // namespace
