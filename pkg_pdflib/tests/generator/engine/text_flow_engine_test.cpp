@@ -82,12 +82,12 @@ class TextFlowEngineTest : public ::testing::Test {
     if (!folder.empty()) fs::remove_all(folder);
   }
 
-  // A bottom-up page of 595 by 842 points with the font Arial loaded as the
-  // font loader would, the tokens played on it.
-  std::string play(const std::vector<TokenPtr>& tokens) {
+  // A page of 595 by 842 points (bottom-up unless asked otherwise) with the font Arial loaded as
+  // the font loader would, the tokens played on it.
+  std::string play(const std::vector<TokenPtr>& tokens, bool topdown = false) {
     const std::string file = folder + "/text.pdf";
     EXPECT_GE(wrapper->begin_document(file, ""), 0);
-    wrapper->begin_page_ext(595, 842, "topdown=false");
+    wrapper->begin_page_ext(595, 842, topdown ? "topdown=true" : "topdown=false");
     controller->dictData().mediaBox = MediaBox(0, 0, 595, 842);
     controller->dictData().fonts["Arial"] = wrapper->load_font("Arial", "unicode", "");
     controller->dictData().fontEncodings["Arial"] = "unicode";
@@ -171,6 +171,21 @@ TEST_F(TextFlowEngineTest, ScriptedCoordinatesReadTheEngineFacts) {
   EXPECT_NEAR(word.xMin, 297.5, 0.5);
   EXPECT_GE(word.yMin, 842 - 200 - 0.5);  // the box from 100 to 200
   EXPECT_LE(word.yMax, 842 - 100);
+}
+
+// On a top-down page the frame hangs from its origin and indentTop measures
+// from the frame's top edge.
+TEST_F(TextFlowEngineTest, TopDownPageMeasuresTheIndentFromTheTop) {
+  auto frame = std::make_shared<Textframe>(TokenList{std::make_shared<Cdata>("<p>Boven</p>")},
+                                           28.34645669291339, 28.34645669291339, 538.5826771653544,
+                                           42.51968503937008, "firstlinedist=capheight");
+  frame->indentTop = 10;
+  frame->textoptions = "fontname=Arial fontsize=12 encoding=unicode";
+  const Word word = find(words(play({frame}, true)), "Boven");
+  EXPECT_NEAR(word.xMin, 28.35, 0.5);
+  // The capitals start 10 points below the frame's top; the word box reaches
+  // up to the ascender.
+  EXPECT_NEAR(word.yMin, 28.35 + 10 + 12 * (0.729 - 0.905), 1.0);
 }
 
 }  // namespace
