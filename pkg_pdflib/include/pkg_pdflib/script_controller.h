@@ -123,6 +123,8 @@ class ScriptController : public IAbortStatus, public IAbortStatusProvider {
   // The engine's search paths, asked one by one until the first empty
   // answer (at most 255), in the engine's order, repeats kept.
   static std::vector<std::string> queryEngineSearchPaths(PdflibWrapper& wrapper);
+  // The paths with repeats removed, each kept at its first place.
+  static std::vector<std::string> withoutRepeats(const std::vector<std::string>& paths);
 
   PdflibWrapper& pdflibWrapper() const { return *pdflibWrapper_; }
   // The historical short name of pdflibWrapper(), used by the colour values.
