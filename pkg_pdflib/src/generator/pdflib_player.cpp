@@ -15,14 +15,6 @@ Logger& logger() {
   return Logger::get("Pdflib");
 }
 
-std::vector<std::string> withoutRepeats(const std::vector<std::string>& paths) {
-  std::vector<std::string> result;
-  for (const auto& path : paths) {
-    if (std::find(result.begin(), result.end(), path) == result.end()) result.push_back(path);
-  }
-  return result;
-}
-
 }  // namespace
 
 void PdflibPlayer::doPlay() {
@@ -75,5 +67,6 @@ void PdflibPlayer::_initSearchPath() {
 }
 
 std::vector<std::string> PdflibPlayer::_getSearchPaths() {
-  return withoutRepeats(ScriptController::queryEngineSearchPaths(controller().pdflibWrapper()));
+  return ScriptController::withoutRepeats(
+      ScriptController::queryEngineSearchPaths(controller().pdflibWrapper()));
 }
