@@ -120,10 +120,15 @@ class ScriptController : public IAbortStatus, public IAbortStatusProvider {
   std::string locateFileResource(const std::string& name);
   // Whether a file exists under the name or below one of the search paths.
   bool canLocateFileResource(const std::string& name);
+  // canLocateFileResource, and when the file cannot be located the error
+  // pair "File does not exist: " + name (the run goes on).
+  bool canLocateOrReport(const std::string& name);
 
   // The engine's search paths, asked one by one until the first empty
   // answer (at most 255), in the engine's order, repeats kept.
   static std::vector<std::string> queryEngineSearchPaths(PdflibWrapper& wrapper);
+  // The paths with repeats removed, each kept at its first place.
+  static std::vector<std::string> withoutRepeats(const std::vector<std::string>& paths);
 
   PdflibWrapper& pdflibWrapper() const { return *pdflibWrapper_; }
   // The historical short name of pdflibWrapper(), used by the colour values.

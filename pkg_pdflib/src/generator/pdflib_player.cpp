@@ -15,26 +15,12 @@ Logger& logger() {
   return Logger::get("Pdflib");
 }
 
-std::vector<std::string> withoutRepeats(const std::vector<std::string>& paths) {
-  std::vector<std::string> result;
-  for (const auto& path : paths) {
-    if (std::find(result.begin(), result.end(), path) == result.end()) result.push_back(path);
-  }
-  return result;
-}
-
 }  // namespace
 
 void PdflibPlayer::doPlay() {
   onBegin();
   for (const TokenPtr& child : children) {
-    child->parent = this;
-    auto* player = dynamic_cast<TokenPlayer*>(child.get());
-    if (player == nullptr) {
-      throw std::logic_error("A token that is not in the player form cannot be played");
-    }
-    player->doPlay();
-    child->parent = nullptr;
+    playChild(child.get());
     // Playing is synchronous on the worker thread: whatever asked for an abort
     // meanwhile has already set what the abort statuses read.
     if (controller().abort()) break;
@@ -81,5 +67,6 @@ void PdflibPlayer::_initSearchPath() {
 }
 
 std::vector<std::string> PdflibPlayer::_getSearchPaths() {
-  return withoutRepeats(ScriptController::queryEngineSearchPaths(controller().pdflibWrapper()));
+  return ScriptController::withoutRepeats(
+      ScriptController::queryEngineSearchPaths(controller().pdflibWrapper()));
 }

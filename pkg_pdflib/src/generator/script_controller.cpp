@@ -150,14 +150,6 @@ std::vector<std::string> ScriptController::queryEngineSearchPaths(PdflibWrapper&
 
 namespace {
 
-std::vector<std::string> withoutRepeats(const std::vector<std::string>& paths) {
-  std::vector<std::string> result;
-  for (const auto& path : paths) {
-    if (std::find(result.begin(), result.end(), path) == result.end()) result.push_back(path);
-  }
-  return result;
-}
-
 // Whether a file (not a folder) is found under the path; a question the
 // operating system cannot answer fails.
 bool fileExists(const std::string& path) {
@@ -165,6 +157,14 @@ bool fileExists(const std::string& path) {
 }
 
 }  // namespace
+
+std::vector<std::string> ScriptController::withoutRepeats(const std::vector<std::string>& paths) {
+  std::vector<std::string> result;
+  for (const auto& path : paths) {
+    if (std::find(result.begin(), result.end(), path) == result.end()) result.push_back(path);
+  }
+  return result;
+}
 
 std::vector<std::string> ScriptController::getSearchPaths() {
   if (searchPaths_.empty()) searchPaths_ = queryEngineSearchPaths(*pdflibWrapper_);
@@ -190,5 +190,11 @@ bool ScriptController::canLocateFileResource(const std::string& name) {
   for (const auto& path : paths) {
     if (fileExists(path + "/" + name)) return true;
   }
+  return false;
+}
+
+bool ScriptController::canLocateOrReport(const std::string& name) {
+  if (canLocateFileResource(name)) return true;
+  dispatchError("File does not exist: " + name);
   return false;
 }

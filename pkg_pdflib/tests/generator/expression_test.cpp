@@ -28,11 +28,6 @@ TEST(ExpressionTest, ArithmeticOverNamedValues) {
   EXPECT_DOUBLE_EQ(number("  12.5 "), 12.5);
 }
 
-TEST(ExpressionTest, NamesAreListedInOrderOfFirstUse) {
-  const Expression expression("page_height - page_width + page_height");
-  EXPECT_EQ(expression.names(), (std::vector<std::string>{"page_height", "page_width"}));
-}
-
 TEST(ExpressionTest, TextsThatDoNotParseFailAtOnce) {
   for (const char* text : {"page_width +", "(1 + 2", "3 $ 4", "", "1 2"}) {
     EXPECT_THROW(Expression{text}, ExpressionSyntaxError) << text;

@@ -65,6 +65,20 @@ TEST(TokenPlayerTest, ADataFormChildFailsThePlayAndKeepsItsParent) {
   EXPECT_THAT(journal, ElementsAre("A begin, parent none"));
 }
 
+// A child that takes its siblings away from the token playing it.
+class Thief : public PlayerForm<Save> {
+ public:
+  void onBegin() override { parent->children.pop_back(); }
+};
+
+TEST(TokenPlayerTest, ChildrenThatChangeWhilePlayedFailThePlay) {
+  std::vector<std::string> journal;
+  auto a = std::make_shared<JournalPlayer>("A", journal);
+  a->children = {std::make_shared<Thief>(), std::make_shared<JournalPlayer>("B", journal)};
+  EXPECT_THROW(a->doPlay(), std::logic_error);
+  EXPECT_THAT(journal, ElementsAre("A begin, parent none"));
+}
+
 TEST(TokenPlayerTest, TheControllerIsBoundOnce) {
   PlayerSetup s;
   ScriptController controller(*s.wrapper);

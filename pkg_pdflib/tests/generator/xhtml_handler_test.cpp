@@ -134,4 +134,23 @@ TEST_F(XhtmlHandlerTest, UnsupportedMarkupFails) {
   EXPECT_THROW(convert("<p>a</b>"), std::runtime_error);
 }
 
+// A shop's pick list as the job writes it, with its document's stylesheet and
+// the two loaded fonts.
+TEST_F(XhtmlHandlerTest, PickListMarkup) {
+  DictData& dict = controller.dictData();
+  dict.stylesheet =
+      "h1 {fontname=ArialBold fontsize=20 leading=22 encoding=unicode charref=true} "
+      "p {fontname=Arial fontsize=20 leading=22 encoding=unicode charref=true} "
+      "b0 {fillcolor={cmyk 0.0 0.0 0.0 1.0}} b1 {fillcolor={cmyk 1.0 0.0 0.0 0.0}}";
+  dict.fonts = {{"Arial", 1}, {"ArialBold", 2}};
+  dict.fontEncodings = {{"Arial", "unicode"}, {"ArialBold", "unicode"}};
+  EXPECT_EQ(
+      convert("<h1>Filiaal 0412, Utrecht Centrum</h1>\n"
+              "<p><b1/>\u25CF<b0/> Folder week 12\t12x</p>"
+              "<p>\u25CF Kassabon &amp; Sticker\t3x</p>"),
+      "<&h1><fontname=ArialBold encoding=unicode fontsize=20>Filiaal 0412, Utrecht Centrum\n"
+      "<&p><fontname=Arial encoding=unicode fontsize=20><&b1>\u25CF<&b0> Folder week 12\t12x\n"
+      "<&p><fontname=Arial encoding=unicode fontsize=20>\u25CF Kassabon & Sticker\t3x\n");
+}
+
 }  // namespace

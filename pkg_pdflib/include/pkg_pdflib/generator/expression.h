@@ -36,9 +36,6 @@ class Expression {
   Expression(const Expression&) = delete;
   Expression& operator=(const Expression&) = delete;
 
-  // The names the expression uses, in order of first use.
-  const std::vector<std::string>& names() const { return names_; }
-
   // The value against the entries of `values` (a JSON map): a number, or,
   // when the expression is nothing but one name, that name's value whatever
   // its kind. ExpressionEvaluationError for a name the map lacks, for a
