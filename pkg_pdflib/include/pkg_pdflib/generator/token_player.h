@@ -10,7 +10,8 @@
 //  2. Declare in the class the steps the kind has (`void onBegin() override;`
 //     and/or `void onEnd() override;`) and any helpers it needs, and define
 //     them in a source file of the group in pkg_pdflib/src/generator/ (every
-//     .cpp there is built into pkg_pdflib; no CMake change needed).
+//     .cpp there and in its sub-folders is built into pkg_pdflib; no CMake
+//     change needed).
 //  3. Inside a step: `controller()` is the run's ScriptController (engine
 //     object `controller().pdflibWrapper()`, registry `controller().dictData()`,
 //     listeners `controller().dispatchError(message)`), the token's fields are
@@ -60,6 +61,9 @@ class TokenPlayer {
 
   // This player as a token of the tree.
   virtual IToken& token() = 0;
+  // Plays one child with its parent set to this token while it plays; a
+  // child that is not in the player form fails with a ScriptTypeError.
+  void playChild(IToken* child);
 
  private:
   ScriptController* controller_ = nullptr;
