@@ -18,17 +18,25 @@ void PDF_delete(PDF* p) {
   delete p;
 }
 
-// Accepted and ignored: `logging` (the engine writes no log file of its own).
 void PDF_set_option(PDF* p, const char* optlist) {
   guardedVoid(p, "PDF_set_option", [&](Engine& e) {
-    const OptionList options = OptionList::parse(textArg(optlist),
-                                                 {"filenamehandling", "stringformat", "errorpolicy",
-                                                  "searchpath", "fontoutline", "textformat"},
-                                                 {"logging"});
+    const OptionList options =
+        OptionList::parse(textArg(optlist), {"filenamehandling", "stringformat", "errorpolicy",
+                                             "searchpath", "fontoutline", "textformat", "logging"});
     for (const auto& [key, value] : options.entries()) {
       if (key == "searchpath") {
         for (const OptionValue& item : value.items())
           if (!item.text().empty()) e.searchPath().push_back(item.text());
+      } else if (key == "logging") {
+        // logging={filename=<file> [remove]}, or logging=false to stop.
+        if (!value.braced()) {
+          if (!parseBoolean(key, value)) e.log().close();
+          continue;
+        }
+        const OptionList log = OptionList::parse(value.raw(), {"filename", "remove"});
+        const std::string file = log.text("filename");
+        if (file.empty()) throw EngineError(kErrOption, "Option 'logging' needs a filename");
+        e.log().open(file, log.flag("remove", false));
       } else if (key == "errorpolicy") {
         const std::string policy = lowerCase(value.text());
         if (policy != "return" && policy != "exception" && policy != "legacy")

@@ -2,9 +2,8 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
 
-#include <sys/stat.h>
-
 #include "api_guard.h"
+#include "mapped_input.h"
 #include "number_text.h"
 #include "option_list.h"
 #include "placement.h"
@@ -15,12 +14,7 @@ using namespace pdfengine;
 namespace {
 
 std::shared_ptr<QPDF> openPdf(const std::string& path, const std::string& shown) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0)
-    throw EngineError(kErrFile, "Couldn't open PDF file '" + shown + "' for reading (" +
-                                    systemErrorText(errno) + ")");
-  if (!S_ISREG(info.st_mode))
-    throw EngineError(kErrFile, "Couldn't open PDF file '" + shown + "' for reading (not a file)");
+  std::shared_ptr<InputSource> input = mapInputFile(path, shown);
   auto pdf = std::make_shared<QPDF>();
   // Repairs of damaged input stay quiet; a file beyond repair is an error.
   auto logger = QPDFLogger::create();
@@ -30,7 +24,7 @@ std::shared_ptr<QPDF> openPdf(const std::string& path, const std::string& shown)
   pdf->setLogger(logger);
   pdf->setSuppressWarnings(true);
   try {
-    pdf->processFile(path.c_str());
+    pdf->processInputSource(input);
   } catch (const QPDFExc& e) {
     if (e.getErrorCode() == qpdf_e_password)
       throw EngineError(kErrPdf, "PDF file '" + shown + "' is protected by a password");

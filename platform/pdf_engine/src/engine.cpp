@@ -4,6 +4,7 @@
 
 #include "drawing_types.h"
 #include "imported.h"
+#include "number_text.h"
 #include "poca.h"
 #include "text/text_engine.h"
 
@@ -35,11 +36,13 @@ void Engine::clearError(const char* api) {
   errorNumber_ = 0;
   errorMessage_.clear();
   apiName_ = api;
+  if (log_.active()) log_.line(apiName_);
 }
 
 void Engine::recordError(int number, const std::string& message) {
   errorNumber_ = number;
   errorMessage_ = message;
+  if (log_.active()) log_.line("  error " + intText(number) + ": " + message);
 }
 
 OutputDocument& Engine::document() {

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "call_log.h"
 #include "colour.h"
 #include "drawing_types.h"
 #include "engine_error.h"
@@ -74,6 +75,7 @@ class Engine {
   // key → value as written (braces removed).
   std::vector<std::pair<std::string, std::string>>& storedOptions() { return storedOptions_; }
   bool errorPolicyReturn = false;
+  CallLog& log() { return log_; }
 
   // ---- string table of get_string -----------------------------------------
   int addString(std::string text);  // returns an index for get_string
@@ -112,6 +114,7 @@ class Engine {
   int nextString_ = 16;
   std::map<int, std::string> results_;
   GraphicsState objectState_;
+  CallLog log_;
   std::unique_ptr<text::TextEngine> text_;
 };
 

@@ -199,9 +199,18 @@ void OutputDocument::write() {
                                     "' for writing (" + systemErrorText(errno) + ")");
   // mkstemp makes the file private; an output PDF is an ordinary file.
   ::fchmod(fd, 0644);
-  ::close(fd);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    const int error = errno;
+    ::close(fd);
+    std::remove(temp.c_str());
+    throw EngineError(kErrFile, "Couldn't open PDF file '" + settings_.filename +
+                                    "' for writing (" + systemErrorText(error) + ")");
+  }
+  // Large writes: the output is mostly copied stream data.
+  std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
   try {
-    QPDFWriter writer(*pdf_, temp.c_str());
+    QPDFWriter writer(*pdf_, settings_.filename.c_str(), file, true);
     writer.setMinimumPDFVersion(settings_.compatibility);
     if (std::getenv("SOURCE_DATE_EPOCH")) writer.setDeterministicID(true);
     // Stream data goes out as it is: imported streams keep their own

@@ -161,14 +161,16 @@ TEST(EngineDocument, ErrorsNameWhatIsWrongAndClearOnTheNextCall) {
   EXPECT_EQ(0, PDF_get_errnum(p));
 }
 
-TEST(EngineDocument, SearchPathAndScopeReadBack) {
+TEST(EngineDocument, SearchPathScopeAndLogReadBack) {
+  ScratchDir dir;
   Engine p;
+  const std::string log = dir.file("engine.log");
   PDF_set_option(p, "filenamehandling=unicode");
   PDF_set_option(p, "stringformat=utf8");
   PDF_set_option(p, "errorpolicy=exception");
   PDF_set_option(p, "searchpath={{/usr/share/fonts}}");
   PDF_set_option(p, "searchpath={/tmp}");
-  PDF_set_option(p, "logging={filename=/tmp/x.log remove}");
+  PDF_set_option(p, ("logging={filename=" + log + " remove}").c_str());
   PDF_set_option(p, "fontoutline={Arial=Arial.ttf}");
   EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
   const double first = PDF_get_option(p, "searchpath", "resourcenumber=1");
@@ -181,6 +183,10 @@ TEST(EngineDocument, SearchPathAndScopeReadBack) {
   EXPECT_STREQ("object", PDF_get_string(p, 0, ""));
   PDF_set_option(p, "bogus=1");
   EXPECT_NE(std::string::npos, std::string(PDF_get_errmsg(p)).find("'bogus'"));
+  PDF_set_option(p, "logging=false");
+  const std::string written = run("cat " + log);
+  EXPECT_NE(std::string::npos, written.find("PDF_get_option\n")) << written;
+  EXPECT_NE(std::string::npos, written.find("  error 2002: Unknown option 'bogus'")) << written;
 }
 
 }  // namespace

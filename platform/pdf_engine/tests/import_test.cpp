@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine_test_support.h"
 
@@ -147,6 +148,13 @@ TEST(EngineImport, FitsIntoBoxesAsAsked) {
   EXPECT_EQ(-1, PDF_open_pdi_page(p, doc, 1, ""));
   EXPECT_EQ(-1, PDF_open_pdi_document(p, dir.file("missing.pdf").c_str(), 0, ""));
   EXPECT_NE(std::string::npos, std::string(PDF_get_errmsg(p)).find("missing.pdf"));
+  for (const char* content : {"", "%PDF-1.4 this is not a PDF"}) {
+    const std::string broken = dir.file("broken.pdf");
+    std::ofstream(broken) << content;
+    EXPECT_EQ(-1, PDF_open_pdi_document(p, broken.c_str(), 0, ""));
+    EXPECT_NE(std::string::npos, std::string(PDF_get_errmsg(p)).find("broken.pdf"))
+        << PDF_get_errmsg(p);
+  }
   const int again = PDF_open_pdi_document(p, source.c_str(), 0, "");
   EXPECT_GT(again, doc);
   EXPECT_EQ(-1, PDF_open_pdi_page(p, again, 3, ""));

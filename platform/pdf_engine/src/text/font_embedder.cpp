@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "output_document.h"
+
 namespace pdfengine::text {
 namespace {
 
@@ -136,8 +138,8 @@ void writeType0Font(QPDF& pdf, QPDFObjectHandle fontDict, const FontFace& face,
                         QPDFObjectHandle::newInteger(toThousandths(face.xHeight(), upem)));
   descriptor.replaceKey("/StemV", QPDFObjectHandle::newInteger(face.weight() >= 600 ? 120 : 80));
   if (embed) {
-    auto program = QPDFObjectHandle::newStream(
-        &pdf,
+    auto program = newCompressedStream(
+        pdf,
         subset ? subsetProgram(face, used) : std::string(face.bytes().begin(), face.bytes().end()));
     if (face.isCff()) {
       program.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/OpenType"));
@@ -187,7 +189,7 @@ void writeType0Font(QPDF& pdf, QPDFObjectHandle fontDict, const FontFace& face,
   fontDict.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + baseName));
   fontDict.replaceKey("/Encoding", QPDFObjectHandle::newName("/Identity-H"));
   fontDict.replaceKey("/DescendantFonts", descendants);
-  fontDict.replaceKey("/ToUnicode", QPDFObjectHandle::newStream(&pdf, toUnicodeCMap(used)));
+  fontDict.replaceKey("/ToUnicode", newCompressedStream(pdf, toUnicodeCMap(used)));
 }
 
 }  // namespace pdfengine::text
