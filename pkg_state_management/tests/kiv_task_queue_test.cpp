@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pkg_core/kiv_logger.h"
@@ -91,4 +92,25 @@ TEST(KivTaskQueue, ScopeInstallsTheCurrentQueueAndRestoresThePrevious) {
     EXPECT_EQ(&KivTaskQueue::current(), &outer);
   }
   EXPECT_EQ(&KivTaskQueue::current(), &threadDefault);
+}
+
+TEST(KivGlibTaskQueue, TasksPostedFromOtherThreadsRunOnTheOwningThread) {
+  OwnContext context;
+  KivGlibTaskQueue queue;
+  const std::thread::id owner = std::this_thread::get_id();
+  std::vector<int> order;
+  bool allOnOwner = true;
+  std::thread poster([&] {
+    for (int i = 0; i < 100; ++i) {
+      queue.post([&, i] {
+        order.push_back(i);
+        allOnOwner = allOnOwner && std::this_thread::get_id() == owner;
+      });
+    }
+  });
+  poster.join();
+  context.drain();
+  ASSERT_EQ(order.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+  EXPECT_TRUE(allOnOwner);
 }

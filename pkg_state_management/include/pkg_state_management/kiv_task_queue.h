@@ -4,12 +4,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 typedef struct _GMainContext GMainContext;
 
 // The task queue of a thread's event loop: tasks run one at a time, after the
-// current event handler, in the order in which they were posted. Used only on
-// the thread that owns the queue.
+// current event handler, in the order in which they were posted, on the
+// thread that owns the queue. Any thread may post.
 class KivTaskQueue {
  public:
   virtual ~KivTaskQueue() = default;
@@ -52,13 +53,14 @@ class KivGlibTaskQueue : public KivTaskQueue {
 // Tasks that run only when told to. For deterministic drivers and tests.
 class KivManualTaskQueue : public KivTaskQueue {
  public:
-  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
+  void post(std::function<void()> task) override;
   // Runs the oldest task; false when there was none.
   bool runNext();
   // Runs tasks, those posted meanwhile included, until none is left.
   void runAll();
-  std::size_t pending() const { return tasks_.size(); }
+  std::size_t pending() const;
 
  private:
+  mutable std::mutex mutex_;
   std::deque<std::function<void()>> tasks_;
 };

@@ -21,6 +21,7 @@ struct KivLogViewerActions {
 // most one change per 100 ms window (the first at once, the last at the end).
 class KivLogViewerStore : public KivStore {
  public:
+  // `timers` pace the change stream and must outlive the store.
   explicit KivLogViewerStore(KivTimers& timers);
 
   KivLogViewerActions actions;
