@@ -103,7 +103,10 @@ void DocumentPlayer::onEnd() {
   dict.templates.clear();
   for (const auto& [path, handle] : dict.pdiDocuments) wrapper.close_pdi_document(handle);
 
-  if (finalName != intermediateName) {
+  // Two texts may name one file (a/../b.pdf and b.pdf): that file is the
+  // finished document and stays where it is.
+  std::error_code notBothThere;
+  if (finalName != intermediateName && !fs::equivalent(finalName, intermediateName, notBothThere)) {
     FileExtension::deleteSyncIfExists(File(finalName));
     logger().info("Move " + intermediateName + " -> " + finalName);
     FileExtension::renameSyncSafe(File(intermediateName), finalName);

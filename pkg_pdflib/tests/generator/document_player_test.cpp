@@ -171,6 +171,22 @@ TEST(DocumentPlayerTest, TheIntermediateFileIsMovedToTheFinalNameBeforeItIsRepor
                                              "progression 1/1", "end document", "abort poll"));
 }
 
+TEST(DocumentPlayerTest, AnIntermediateNameOfTheFinalFileKeepsTheDocument) {
+  DocumentSetup s;
+  fs::create_directories(s.work() + "/sub");
+  auto doc = std::make_shared<Document>(TokenList{}, "a.pdf");
+  doc->intermediate = "sub/../a.pdf";
+  struct Writer : EventRecorder {
+    void onControllerStartDocument() override { touch("sub/../a.pdf", "%PDF-1.7 body"); }
+  } writer;
+  auto controller = s.controllerFor(std::make_shared<Pdflib>(TokenList{doc}));
+  controller->addControllerListener(writer);
+  LogCapture log("Document");
+  controller->doPlay();
+  EXPECT_TRUE(fs::exists(s.work() + "/a.pdf"));
+  EXPECT_THAT(log.lines(), IsEmpty());
+}
+
 TEST(DocumentPlayerTest, WithoutAnIntermediateNothingIsMovedOrLogged) {
   DocumentSetup s;
   LogCapture log("Document");

@@ -135,6 +135,13 @@ TEST(FileLookupTest, FilesAreFoundUnderTheirNameFirstThenBelowTheSearchPaths) {
   fs::remove(folder + "/x.pdf");
   EXPECT_EQ(controller.locateFileResource("x.pdf"), folder + "/x.pdf");
   EXPECT_FALSE(controller.canLocateFileResource("x.pdf"));
+  EventRecorder recorder;
+  controller.addControllerListener(recorder);
+  controller.addTaskListener(recorder);
+  EXPECT_TRUE(controller.canLocateOrReport("here.pdf"));
+  EXPECT_FALSE(controller.canLocateOrReport("x.pdf"));
+  EXPECT_THAT(recorder.events, ElementsAre("controller error File does not exist: x.pdf",
+                                           "task error File does not exist: x.pdf"));
   // A folder is no file.
   fs::create_directories("folder.pdf");
   EXPECT_FALSE(controller.canLocateFileResource("folder.pdf"));
