@@ -57,11 +57,17 @@ std::string assemble(ScratchDir& dir, const std::string& source,
 TEST(EngineImport, ClonedPagesKeepBoxesPixelsCmykAndSpotPlates) {
   ScratchDir dir;
   const std::string source = makePdf(dir, "source", kSource);
-  const std::string out = assemble(
-      dir, source, {{1, "adjustpage=true cloneboxes=true"}, {2, "adjustpage"}, {1, "adjustpage"}});
+  const std::string out = assemble(dir, source,
+                                   {{1, "adjustpage=true cloneboxes=true"},
+                                    {2, "adjustpage"},
+                                    {1, "adjustpage"},
+                                    {1, "adjustpage orientate=west"}});
   EXPECT_EQ(0, runStatus("qpdf --check " + out));
 
-  const std::string boxes = squeeze(run("pdfinfo -box -f 1 -l 3 " + out));
+  const std::string boxes = squeeze(run("pdfinfo -box -f 1 -l 4 " + out));
+  // Turned a quarter to the left, the page lies on its side.
+  EXPECT_NE(std::string::npos,
+            boxes.find(squeeze("Page    4 MediaBox:     0.00     0.00   400.00   300.00")));
   EXPECT_NE(std::string::npos,
             boxes.find(squeeze("Page    1 MediaBox:     0.00     0.00   300.00   400.00")));
   EXPECT_NE(std::string::npos,
