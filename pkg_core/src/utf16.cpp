@@ -1,6 +1,9 @@
 #include "pkg_core/utf16.h"
 
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
 
 std::u16string toUtf16(std::string_view text) {
   const icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
@@ -17,4 +20,24 @@ std::string fromUtf16(std::u16string_view text) {
 
 std::size_t utf16Length(std::string_view text) {
   return toUtf16(text).size();
+}
+
+bool isValidUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  for (std::int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return false;
+  }
+  return true;
+}
+
+std::string utf8OfCodePoint(char32_t codePoint) {
+  std::uint8_t bytes[U8_MAX_LENGTH];
+  std::int32_t length = 0;
+  UBool error = false;
+  U8_APPEND(bytes, length, U8_MAX_LENGTH, codePoint, error);
+  if (error) return "\uFFFD";
+  return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }

@@ -14,16 +14,14 @@ enum class HeaderKey { shop, copies, note };
 
 template <>
 struct EnumNames<SheetKey> {
-  static constexpr std::string_view typeName = "SheetKey";
-  static constexpr std::array<EnumValue<SheetKey>, 2> values = {
-      {{"orders", SheetKey::orders}, {"extras", SheetKey::extras}}};
+  static constexpr std::string_view type = "SheetKey";
+  static constexpr auto members = std::to_array<std::string_view>({"orders", "extras"});
 };
 
 template <>
 struct EnumNames<HeaderKey> {
-  static constexpr std::string_view typeName = "HeaderKey";
-  static constexpr std::array<EnumValue<HeaderKey>, 3> values = {
-      {{"shop", HeaderKey::shop}, {"copies", HeaderKey::copies}, {"note", HeaderKey::note}}};
+  static constexpr std::string_view type = "HeaderKey";
+  static constexpr auto members = std::to_array<std::string_view>({"shop", "copies", "note"});
 };
 
 namespace {
@@ -52,10 +50,8 @@ class TempCsv {
   std::filesystem::path path_;
 };
 
-const MappedEnum<HeaderKey> kHeaders = jsonToMappedEnum<HeaderKey>(
-    nlohmann::ordered_json::parse(
-        R"({"Filiaal": "shop", "Winkel": "shop", "Aantal": "copies", "Opmerking": "note"})"),
-    EnumNames<HeaderKey>::values);
+const MappedEnum<HeaderKey> kHeaders = jsonToMappedEnum<HeaderKey>(nlohmann::ordered_json::parse(
+    R"({"Filiaal": "shop", "Winkel": "shop", "Aantal": "copies", "Opmerking": "note"})"));
 const MappedEnum<SheetKey> kOneSheet = {{"Sheet1", SheetKey::orders}};
 
 Order parseOrder(const Sheet::Row& row, int number, Parser& parser) {
@@ -165,8 +161,7 @@ TEST(DataParser, RowParserFailuresPassOn) {
 }
 
 TEST(DataParser, MappedEnumsRefuseUnknownNames) {
-  EXPECT_THROW(jsonToMappedEnum<HeaderKey>(nlohmann::ordered_json::parse(R"({"X": "nothing"})"),
-                                           EnumNames<HeaderKey>::values),
+  EXPECT_THROW(jsonToMappedEnum<HeaderKey>(nlohmann::ordered_json::parse(R"({"X": "nothing"})")),
                std::invalid_argument);
 }
 

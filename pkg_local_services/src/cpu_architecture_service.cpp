@@ -1,51 +1,27 @@
 #include "pkg_local_services/cpu_architecture_service.h"
 
-#include <sys/stat.h>
-
 #include "pkg_core/kiv_tracer_mixin.h"
-#include "pkg_local_services/executable_lookup.h"
-#include "pkg_local_services/local_service_not_present_exception.h"
 #include "pkg_local_services/process_runner.h"
 
 std::string toString(CpuArchitecture architecture) {
-  switch (architecture) {
-    case CpuArchitecture::x86_64:
-      return "CpuArchitecture.x86_64";
-    case CpuArchitecture::arm64:
-      return "CpuArchitecture.arm64";
-    case CpuArchitecture::unknown:
-      return "CpuArchitecture.unknown";
-    case CpuArchitecture::tbd:
-      return "CpuArchitecture.tbd";
-  }
-  return "";
+  return enumText(architecture);
 }
 
 CpuArchitectureService& CpuArchitectureService::instance() {
-  thread_local CpuArchitectureService service(extendedSearchFolders());
+  thread_local CpuArchitectureService service;
   return service;
 }
 
 CpuArchitectureService::CpuArchitectureService(std::vector<std::string> folders,
                                                std::optional<std::string> pathVariable)
-    : folders_(std::move(folders)), pathVariable_(std::move(pathVariable)) {}
+    : AbstractService("CpuArchitectureService", std::move(folders), std::move(pathVariable)) {}
 
 bool CpuArchitectureService::isPresent() {
-  if (present_) return *present_;
-  present_ = false;
-  const auto found = findExecutable("uname", folders_, pathVariable_);
-  executable_ = found.value_or("");
-  if (!found) throw LocalServiceNotPresentException("Use 'sudo apt install uname' to install.");
-  struct stat info {};
-  present_ = ::stat(executable_.c_str(), &info) == 0;
-  return *present_;
+  return probeExecutable("uname", "Use 'sudo apt install uname' to install.");
 }
 
 CpuArchitecture CpuArchitectureService::getCpuArchitecture() {
-  if (!present_) {
-    throw LocalServiceNotPresentException("CpuArchitectureService is not initialized.");
-  }
-  if (!*present_) throw LocalServiceNotPresentException("CpuArchitectureService is not available.");
+  requirePresent();
   if (architecture_ != CpuArchitecture::tbd) return architecture_;
   Logger& logger = Logger::get("CpuArchitectureService");
   KivTracerMixin::trace(logger, {.context = "[PROCESS] " + executable_ + " -m"});

@@ -54,6 +54,13 @@ TEST_F(CpuArchitectureServiceTest, ReadsTheArchitectureFromUname) {
   }
 }
 
+TEST(CpuArchitectureText, IsTheTypeNameADotAndTheMemberName) {
+  EXPECT_EQ(toString(CpuArchitecture::x86_64), "CpuArchitecture.x86_64");
+  EXPECT_EQ(toString(CpuArchitecture::arm64), "CpuArchitecture.arm64");
+  EXPECT_EQ(toString(CpuArchitecture::unknown), "CpuArchitecture.unknown");
+  EXPECT_EQ(toString(CpuArchitecture::tbd), "CpuArchitecture.tbd");
+}
+
 TEST_F(CpuArchitectureServiceTest, LogsAnUnhandledArchitectureAsAnError) {
   fakeUname("riscv64", 0);
   std::vector<std::string> lines;

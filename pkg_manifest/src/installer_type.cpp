@@ -21,8 +21,7 @@ std::string platformOf(InstallerType type) {
 }
 
 std::string toString(InstallerType type) {
-  static const char* const names[] = {"apk", "deb", "dmg", "dmgLegacy", "exe", "msix", "zip"};
-  return std::string("InstallerType.") + names[static_cast<int>(type)];
+  return enumText(type);
 }
 
 InstallerType installerTypeFromPlatform(const std::string& platform) {

@@ -137,6 +137,8 @@ TEST(InstallerNamingTest, ChoosesTheKindFromAPlatformWord) {
   EXPECT_EQ(installerTypeFromPlatform("web"), InstallerType::zip);
   EXPECT_EQ(installerTypeFromPlatform("tv"), InstallerType::deb);
   EXPECT_EQ(toString(InstallerType::deb), "InstallerType.deb");
+  EXPECT_EQ(toString(InstallerType::dmgLegacy), "InstallerType.dmgLegacy");
+  EXPECT_EQ(toString(InstallerType::zip), "InstallerType.zip");
   EXPECT_EQ(platformOf(InstallerType::deb), "Linux");
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "pkg_core/enum_names.h"
 #include "pkg_core/file_values.h"
-#include "pkg_core/kiv_enum.h"
 
 // Each enumeration below is a small value class: `Type::member` names a
 // member, `switch` works on it, `name()` is the member's name, `toString()`
@@ -24,9 +24,9 @@ class ErrorSeverity {
   constexpr operator Value() const { return value_; }
   constexpr std::size_t index() const { return static_cast<std::size_t>(value_); }
   constexpr std::string_view name() const { return names[index()]; }
-  std::string toString() const { return kiv_enum::text("ErrorSeverity", name()); }
+  std::string toString() const { return enumText("ErrorSeverity", name()); }
   static ErrorSeverity byName(std::string_view name) {
-    return values[kiv_enum::indexByName(names, name)];
+    return values[enumIndexByName(names, name)];
   }
 
  private:
@@ -43,8 +43,8 @@ class Unit {
   constexpr operator Value() const { return value_; }
   constexpr std::size_t index() const { return static_cast<std::size_t>(value_); }
   constexpr std::string_view name() const { return names[index()]; }
-  std::string toString() const { return kiv_enum::text("Unit", name()); }
-  static Unit byName(std::string_view name) { return values[kiv_enum::indexByName(names, name)]; }
+  std::string toString() const { return enumText("Unit", name()); }
+  static Unit byName(std::string_view name) { return values[enumIndexByName(names, name)]; }
 
  private:
   Value value_;
@@ -61,9 +61,9 @@ class MediaProduction {
   constexpr operator Value() const { return value_; }
   constexpr std::size_t index() const { return static_cast<std::size_t>(value_); }
   constexpr std::string_view name() const { return names[index()]; }
-  std::string toString() const { return kiv_enum::text("MediaProduction", name()); }
+  std::string toString() const { return enumText("MediaProduction", name()); }
   static MediaProduction byName(std::string_view name) {
-    return values[kiv_enum::indexByName(names, name)];
+    return values[enumIndexByName(names, name)];
   }
   // "digitaal", "offset", "grootformaat", "nader te bepalen".
   std::string_view displayText() const;
@@ -87,10 +87,8 @@ class MediaSides {
   constexpr operator Value() const { return value_; }
   constexpr std::size_t index() const { return static_cast<std::size_t>(value_); }
   constexpr std::string_view name() const { return names[index()]; }
-  std::string toString() const { return kiv_enum::text("MediaSides", name()); }
-  static MediaSides byName(std::string_view name) {
-    return values[kiv_enum::indexByName(names, name)];
-  }
+  std::string toString() const { return enumText("MediaSides", name()); }
+  static MediaSides byName(std::string_view name) { return values[enumIndexByName(names, name)]; }
   // "DZBL", "DZZB", "DZ", "EZ", "unknown".
   std::string_view tag() const;
   // "dubbelzijdig, blanco", ..., "onbekend".

@@ -11,3 +11,11 @@ std::string fromUtf16(std::u16string_view text);
 
 // The number of UTF-16 code units of a UTF-8 text.
 std::size_t utf16Length(std::string_view text);
+
+// Whether the bytes are well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text);
+
+// The UTF-8 bytes of one code point; a surrogate or a value above U+10FFFF
+// gives U+FFFD.
+std::string utf8OfCodePoint(char32_t codePoint);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "pkg_core/utf16.h"
+
 namespace {
 
 // The white space of "\s", written for a character class.
@@ -27,14 +29,7 @@ std::wstring codePoints(std::string_view text) {
 std::string utf8(std::wstring_view text) {
   std::string result;
   result.reserve(text.size());
-  for (wchar_t c : text) {
-    std::uint8_t buffer[4];
-    std::int32_t length = 0;
-    UBool error = false;
-    U8_APPEND(buffer, length, 4, static_cast<UChar32>(c), error);
-    if (!error)
-      result.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-  }
+  for (wchar_t c : text) result += utf8OfCodePoint(static_cast<char32_t>(c));
   return result;
 }
 

@@ -47,15 +47,6 @@ UChar32 nextCodePoint(std::string_view text, std::size_t& offset) {
   return c;
 }
 
-void appendCodePoint(std::string& out, UChar32 c) {
-  std::uint8_t buffer[4];
-  std::int32_t length = 0;
-  UBool error = false;
-  U8_APPEND(buffer, length, 4, c, error);
-  if (error) return;
-  out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-}
-
 std::int64_t clampIndex(std::int64_t value, std::int64_t low, std::int64_t high) {
   return std::min(std::max(value, low), high);
 }
@@ -96,7 +87,7 @@ std::optional<std::size_t> decodeNumericReference(std::string_view text, std::si
   }
   if (offset == digitsStart || offset >= text.size() || text[offset] != ';') return std::nullopt;
   if (code >= 0xD800 && code <= 0xDFFF) return std::nullopt;  // no character of its own
-  appendCodePoint(out, static_cast<UChar32>(code));
+  out += utf8OfCodePoint(code);
   return offset + 1;
 }
 

@@ -10,7 +10,7 @@
 
 #include "pkg_core/list_extension.h"
 #include "pkg_data_parser/data_parser_exceptions.h"
-#include "pkg_data_parser/enum_names.h"
+#include "pkg_data_parser/mapped_enum.h"
 #include "pkg_spreadsheet/spreadsheet.h"
 
 // Parses one table of a read spreadsheet into records. The wanted sheet is

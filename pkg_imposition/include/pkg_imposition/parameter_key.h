@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // The keys of the imposition settings, in the order in which missing keys are
 // reported. A key's text is its name with every "_" written as "-".

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // Where the page grid sits on the press sheet; where slug lines are placed.
 enum class Anchor { top, right, bottom, left, center };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // The rotation pattern of neighbouring pages on the sheet.
 enum class Facing { head_to_foot, head_to_head, side_by_side };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // A side of the press sheet.
 enum class FitBoxMatrixPart { front, back };

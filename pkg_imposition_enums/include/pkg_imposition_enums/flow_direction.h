@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // Whether pages run along the rows first or along the columns first.
 enum class FlowDirection { horizontal, vertical };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // The corner of the grid that holds the first page.
 enum class FlowStart { top_left, bottom_right, top_right, bottom_left };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // Whether one or both sides of the press sheet are printed.
 enum class ImpositionType { single_sided, double_sided };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // The press a template is made for; only recorded with the settings.
 enum class OutputDevice { nexpress };

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // Whether the longer side of a rectangle is its height or its width.
 enum class Position { portrait, landscape };

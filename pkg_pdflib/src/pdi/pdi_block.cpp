@@ -8,6 +8,7 @@
 #include "pkg_core/kiv_logger.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core/utf16.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "pkg_pdflib/pdi.h"
 
@@ -29,24 +30,7 @@ std::string utf8Of(std::int64_t code) {
   if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
     throw std::out_of_range("Not a character code: " + intToText(code));
   }
-  const auto c = static_cast<char32_t>(code);
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+  return utf8OfCodePoint(static_cast<char32_t>(code));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // How text is adjusted to its box.
 enum class AdjustMethod { auto_, clip, nofit, shrink, split, spread, undefined };

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // Kind of a PDF annotation; ThreeD is written "ThreeD" in scripts.
 enum class AnnotationType {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "pkg_pdflib_enums/enum_names.h"
+#include "pkg_core/enum_names.h"
 
 // The 55 kinds of script tokens; the JSON text of a kind is its member name.
 enum class TokenType {

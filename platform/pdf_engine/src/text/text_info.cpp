@@ -144,7 +144,9 @@ double infoTextflow(Engine& engine, int handle, const std::string& keyword) {
   if (keyword == "split") return last.softHyphen || last.splitWord ? 1 : 0;
   if (keyword == "lastfont" || keyword == "lastfontsize") {
     size_t i = std::min(fit->endPosition, chars.size());
-    while (i > fit->startPosition && chars[i - 1].cp < 0x20) --i;
+    while (i > fit->startPosition && (chars[i - 1].cp < 0x20 || chars[i - 1].cp == kLineBreak ||
+                                      chars[i - 1].cp == kNextPage))
+      --i;
     if (i == fit->startPosition) return keyword == "lastfont" ? -1 : 0;
     const TextFormat& f = flow.formats()[chars[i - 1].format];
     return keyword == "lastfont" ? f.font : f.fontsize * fit->scale;

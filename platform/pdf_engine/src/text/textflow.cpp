@@ -274,6 +274,8 @@ void Textflow::parse(std::u32string_view text) {
       addChar(kParagraphBreak);
     } else if (c == U'\u000B' || c == U'\u2028' || c == U'\u0013') {
       addChar(kLineBreak);
+    } else if (c == U'\u000C') {
+      addChar(kNextPage);  // form feed
     } else if (c == U'\t') {
       addChar(kTab);
     } else if (c >= 0x20) {

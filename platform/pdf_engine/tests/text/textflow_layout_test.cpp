@@ -187,12 +187,14 @@ TEST_F(TextflowTest, ResultKeywords) {
   beginPage(400, 400);
   EXPECT_EQ(fit(p, create("Veel te groot"), 10, 10, 200, 15, ""), "_boxempty");
   EXPECT_EQ(fit(p, create("Eerste<nextpage>Tweede"), 10, 300, 200, 390, ""), "_nextpage");
+  EXPECT_EQ(fit(p, create("Derde\fVierde"), 210, 300, 390, 390, ""), "_nextpage");  // form feed
   EXPECT_EQ(fit(p, create(""), 10, 200, 200, 290, ""), "_stop");
   EXPECT_EQ(fit(p, create("Past"), 10, 100, 200, 190, "blind"), "_stop");
   endPage();
   const std::string text = TextEngineTest::text(endDocument());
   EXPECT_NE(text.find("Eerste"), std::string::npos);
   EXPECT_EQ(text.find("Tweede"), std::string::npos);
+  EXPECT_EQ(text.find("Vierde"), std::string::npos);
   EXPECT_EQ(text.find("Past"), std::string::npos);  // blind fits draw nothing
 }
 
@@ -386,4 +388,45 @@ TEST_F(TextflowTest, InfoTextflowAnswersEveryKeywordTheSystemAsks) {
   EXPECT_NE(errmsg().find("colour"), std::string::npos);
   endPage();
   endDocument();
+}
+
+// Every orientation keeps the text inside its box, on plain and top-down
+// pages; turned by a quarter it stands upright in the box's height.
+TEST_F(TextflowTest, OrientationsStayInsideTheBox) {
+  struct Case {
+    const char* orientate;
+    bool turned;
+  };
+  const Case cases[] = {{"north", false}, {"west", true}, {"south", false}, {"east", true}};
+  for (const char* page : {"topdown=false", "topdown=true"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(page) + " " + c.orientate);
+      beginDocument("orientate.pdf");
+      beginPage(400, 400, page);
+      EXPECT_EQ(
+          fit(p, create("Draaien"), 100, 50, 300, 250, std::string("orientate=") + c.orientate),
+          "_stop");
+      endPage();
+      const auto w = words(endDocument());
+      ASSERT_EQ(w.size(), 1u);
+      const PdfWord& word = w[0];
+      // The box in pdftotext's coordinates (y from the top) on either page.
+      const bool topdown = std::string(page) == "topdown=true";
+      const double top = topdown ? 50 : 400 - 250, bottom = topdown ? 250 : 400 - 50;
+      EXPECT_GE(word.xMin, 100 - 0.5);
+      EXPECT_LE(word.xMax, 300 + 0.5);
+      EXPECT_GE(word.yMin, top - 0.5);
+      EXPECT_LE(word.yMax, bottom + 0.5);
+      const double w_ = word.xMax - word.xMin, h_ = word.yMax - word.yMin;
+      EXPECT_EQ(h_ > w_, c.turned);
+      // The first line hugs the edge the text's top points to.
+      const std::string o = c.orientate;
+      const double gap = o == "north"   ? word.yMin - top
+                         : o == "south" ? bottom - word.yMax
+                         : o == "west"  ? word.xMin - 100
+                                        : 300 - word.xMax;
+      EXPECT_NEAR(gap, 0, 3);
+      fs::remove(dir / "orientate.pdf");
+    }
+  }
 }

@@ -3,12 +3,18 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
-// Every enumeration of the script model names its members. A specialisation of
-// EnumNames<E> gives the enumeration's own name (`type`) and its member names
-// in member order (`members`); the generic operations below work from that.
+// The system's enumerations know their members by their exact names, and a
+// member's text form is the enumeration's name, "." and the member's name
+// ("FitOrientation.north").
+//
+// A plain enumeration takes part by specialising EnumNames<E> with the
+// enumeration's own name (`type`) and its member names in member order
+// (`members`); the generic operations below work from that. Value classes
+// that hold their own name table use enumIndexByName and enumText directly.
 template <typename E>
 struct EnumNames;
 
@@ -18,8 +24,24 @@ concept NamedEnum = requires {
   EnumNames<E>::members.size();
 };
 
+// The position of `name` among `names`, matched exactly (letter case counts),
+// if any.
+constexpr std::optional<std::size_t> findEnumName(std::span<const std::string_view> names,
+                                                  std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return i;
+  }
+  return std::nullopt;
+}
+
+// The position of `name` among `names`; std::invalid_argument holding "No enum
+// value with that name" when none matches exactly.
+std::size_t enumIndexByName(std::span<const std::string_view> names, std::string_view name);
+
+// "<type>.<member>".
+std::string enumText(std::string_view type, std::string_view member);
+
 namespace enum_names_detail {
-[[noreturn]] void throwNoEnumValue(std::string_view name);
 [[noreturn]] void throwNotSupported(std::string_view value, std::string_view supported);
 }  // namespace enum_names_detail
 
@@ -49,22 +71,16 @@ constexpr std::string_view enumName(E value) {
   return EnumNames<E>::members[enumIndex(value)];
 }
 
-// The member's text form: the enumeration's name, "." and the member's name
-// ("FitOrientation.north").
+// The member's text form ("FitOrientation.north").
 template <NamedEnum E>
 std::string enumText(E value) {
-  std::string text(EnumNames<E>::type);
-  text += '.';
-  text += enumName(value);
-  return text;
+  return enumText(EnumNames<E>::type, enumName(value));
 }
 
-// The member whose name equals `name` exactly (letter case counts), if any.
+// The member whose name equals `name` exactly, if any.
 template <NamedEnum E>
 constexpr std::optional<E> tryEnumByName(std::string_view name) {
-  for (std::size_t i = 0; i < enumCount<E>(); ++i) {
-    if (EnumNames<E>::members[i] == name) return static_cast<E>(i);
-  }
+  if (auto index = findEnumName(EnumNames<E>::members, name)) return static_cast<E>(*index);
   return std::nullopt;
 }
 
@@ -72,8 +88,7 @@ constexpr std::optional<E> tryEnumByName(std::string_view name) {
 // std::invalid_argument holding "No enum value with that name".
 template <NamedEnum E>
 E enumByName(std::string_view name) {
-  if (auto value = tryEnumByName<E>(name)) return *value;
-  enum_names_detail::throwNoEnumValue(name);
+  return static_cast<E>(enumIndexByName(EnumNames<E>::members, name));
 }
 
 // The member names joined by ", " in member order.

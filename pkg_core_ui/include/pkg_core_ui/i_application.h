@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// The application at the top of the screen tree, through which screens read
+// and write the operator's stored choices ("cookies").
+class IApplication {
+ public:
+  virtual ~IApplication() = default;
+  // The stored text, or "" for a key never stored.
+  virtual std::string getCookie(const std::string& key) = 0;
+  virtual void setCookie(const std::string& key, const std::string& value) = 0;
+};
