@@ -93,18 +93,13 @@ TEST(EngineImport, ClonedPagesKeepBoxesPixelsCmykAndSpotPlates) {
   EXPECT_EQ(render(source, 1), render(out, 3));
 
   // CMYK stays CMYK and the spot colour keeps its own plate.
-  run("cd " + dir.file("") +
-      " && gs -q -dNOPAUSE -dBATCH -sDEVICE=tiffsep -r18 "
-      "-dFirstPage=1 -dLastPage=1 -o plates.tif " +
-      out);
-  bool spotPlate = false;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
-    spotPlate =
-        spotPlate || entry.path().filename().string().find("SignalRed") != std::string::npos;
-  EXPECT_TRUE(spotPlate);
-  const std::string inks = run("gs -q -o - -sDEVICE=inkcov -dFirstPage=2 -dLastPage=2 " + out);
-  // Page 2 (source page 2) uses only K and M.
-  EXPECT_NE(std::string::npos, inks.find(" 0.00000  ")) << inks;
+  EXPECT_NE(std::string::npos, separationFiles(out, dir.file("")).find("SignalRed"));
+  // Source page 2 has black and magenta only.
+  const auto inks = inkCoverage(out, 2);
+  EXPECT_EQ(0, inks[0]);
+  EXPECT_GT(inks[1], 0);
+  EXPECT_EQ(0, inks[2]);
+  EXPECT_GT(inks[3], 0);
   EXPECT_EQ(std::string::npos, json.find("/DeviceRGB"));
 }
 
