@@ -116,6 +116,9 @@ class ScriptController : public IAbortStatus, public IAbortStatusProvider {
   std::string locateFileResource(const std::string& name);
   // Whether a file exists under the name or below one of the search paths.
   bool canLocateFileResource(const std::string& name);
+  // canLocateFileResource, and when the file cannot be located the error
+  // pair "File does not exist: " + name (the run goes on).
+  bool canLocateOrReport(const std::string& name);
 
   // The engine's search paths, asked one by one until the first empty
   // answer (at most 255), in the engine's order, repeats kept.

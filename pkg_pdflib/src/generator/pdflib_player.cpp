@@ -28,13 +28,7 @@ std::vector<std::string> withoutRepeats(const std::vector<std::string>& paths) {
 void PdflibPlayer::doPlay() {
   onBegin();
   for (const TokenPtr& child : children) {
-    child->parent = this;
-    auto* player = dynamic_cast<TokenPlayer*>(child.get());
-    if (player == nullptr) {
-      throw std::logic_error("A token that is not in the player form cannot be played");
-    }
-    player->doPlay();
-    child->parent = nullptr;
+    playChild(child.get());
     // Playing is synchronous on the worker thread: whatever asked for an abort
     // meanwhile has already set what the abort statuses read.
     if (controller().abort()) break;

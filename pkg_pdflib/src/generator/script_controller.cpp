@@ -190,3 +190,9 @@ bool ScriptController::canLocateFileResource(const std::string& name) {
   }
   return false;
 }
+
+bool ScriptController::canLocateOrReport(const std::string& name) {
+  if (canLocateFileResource(name)) return true;
+  dispatchError("File does not exist: " + name);
+  return false;
+}

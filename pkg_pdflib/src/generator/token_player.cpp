@@ -18,18 +18,21 @@ void TokenPlayer::doPlay() {
     if (self.children.size() != count) {
       throw std::logic_error("A token's children changed while they were played");
     }
-    IToken* child = self.children[i].get();
-    if (child == nullptr) throw ScriptTypeError("A token's children hold an empty token reference");
-    child->parent = &self;
-    auto* player = dynamic_cast<TokenPlayer*>(child);
-    if (player == nullptr) {
-      throw ScriptTypeError("A " + std::string(enumName(child->type())) +
-                            " token that is not in the player form cannot be played");
-    }
-    player->doPlay();
-    child->parent = nullptr;
+    playChild(self.children[i].get());
   }
   onEnd();
+}
+
+void TokenPlayer::playChild(IToken* child) {
+  if (child == nullptr) throw ScriptTypeError("A token's children hold an empty token reference");
+  child->parent = &token();
+  auto* player = dynamic_cast<TokenPlayer*>(child);
+  if (player == nullptr) {
+    throw ScriptTypeError("A " + std::string(enumName(child->type())) +
+                          " token that is not in the player form cannot be played");
+  }
+  player->doPlay();
+  child->parent = nullptr;
 }
 
 ScriptController& TokenPlayer::controller() const {

@@ -42,10 +42,13 @@ class EventRecorder : public IControllerListener, public ITaskListener, public I
   int polls = 0;
 };
 
-// The fake engine of generation 10, its wrapper with the calls of its
+// The fake engine (of generation 10 unless told), its wrapper with the calls of its
 // construction forgotten, and a controller on it with a recorder of events.
 struct PlayerSetup {
-  PlayerSetup() : wrapper(setup.wrapper()) { setup.engine.clearLog(); }
+  explicit PlayerSetup(const std::string& version = "10_0_0")
+      : setup(version), wrapper(setup.wrapper()) {
+    setup.engine.clearLog();
+  }
 
   std::unique_ptr<ScriptController> controllerFor(std::shared_ptr<const Pdflib> root) {
     auto controller = ScriptController::create(*wrapper, std::move(root));

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "log_capture.h"
 #include "pkg_core/double_extension.h"
 #include "pkg_core/number_text.h"
 #include "pkg_pdflib/generator/expression.h"
+#include "pkg_pdflib/pdi.h"
+#include "pkg_pdflib/pdi_block.h"
 #include "pkg_pdflib/script_controller.h"
 #include "pkg_pdflib_tokens/script_errors.h"
 #include "wrapper_fixture.h"
@@ -223,6 +227,40 @@ TEST_F(ScriptableVariableTest, MatchboxInstancesOfThePage) {
   EXPECT_EQ(log[3], R"(PDF_info_matchbox(#1, "kader", 0, 0, "count"))");
   EXPECT_EQ(log[4], R"(PDF_info_matchbox(#1, "kader", 0, 1, "boundingbox"))");
   EXPECT_EQ(log.size(), 4u + 13u);
+}
+
+// The properties of the blocks of the template placed on the page, under the
+// block's field name.
+TEST_F(ScriptableVariableTest, BlocksOfThePlacedTemplate) {
+  const std::string file = setup.package.work() + "/template.pdf";
+  std::ofstream(file) << "%PDF-1.7";
+  PdiDocument document(*wrapper);
+  ASSERT_TRUE(document.doOpen(file));
+  PdiPage page(document, 0);
+  const std::string block = "pages[0]/blocks[0]";
+  setup.engine.setText("pcos:type:" + block + "/Name", "name");
+  setup.engine.setText("pcos:" + block + "/Name", "address");
+  setup.engine.setText("pcos:type:" + block + "/fontsize", "number");
+  setup.engine.setNumber("pcos:" + block + "/fontsize", 12);
+  const int documentHandle = static_cast<int>(document.handle());
+
+  DictData& dict = controller.dictData();
+  dict.templates["other"] = documentHandle + 1;
+  dict.templates["label"] = documentHandle;
+  dict.templateBlocks["label"].emplace("street", PdiBlock(0, page));
+  dict.templatePageHandle = 8;
+  dict.templatePageDocuments[8] = documentHandle;
+  ScriptableVariable variable(controller);
+  const ScriptJson& context = variable.getContext();
+  EXPECT_EQ(context["street_name"], "address");
+  EXPECT_EQ(context["street_fontsize"], 12.0);
+  EXPECT_TRUE(has(context, "templatepage_width"));
+
+  // The template page of no loaded template: its page entries only.
+  dict.templatePageDocuments[8] = documentHandle + 7;
+  ScriptableVariable other(controller);
+  EXPECT_FALSE(has(other.getContext(), "street_name"));
+  EXPECT_TRUE(has(other.getContext(), "templatepage_width"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pkg_pdflib/generator/token_player.h"
@@ -22,6 +23,43 @@ class PdflibPlayer : public PlayerForm<Pdflib> {
   void _initSearchPath();
 };
 
-class DocumentPlayer : public PlayerForm<Document> {};
+// One PDF file: checks that it does not exist yet, begins the engine
+// document (under the intermediate name when there is one) with the info
+// entries, and after the children ends it, releases its engine handles, moves
+// the file to its final name and reports it.
+class DocumentPlayer : public PlayerForm<Document> {
+ public:
+  // The fixed document info entries written into every PDF of the system.
+  static constexpr std::string_view kCreator = "https://vantorel.example";
+  static constexpr std::string_view kKeywords = "Produced with ferrowin by Vantorel BV";
 
-class PagePlayer : public PlayerForm<Page> {};
+  void onBegin() override;
+  void onEnd() override;
+
+  // The final file name: the file name under the base path, cleaned.
+  std::string _getDocumentFilename();
+  // The name under which the engine writes: the intermediate name when there
+  // is one, else the final name.
+  std::string _getIntermediateFilename();
+  // The engine's temporary folder.
+  std::string _getTempDirname() const;
+  // The name resolved against the registry's base path.
+  std::string _applyBasePath(const std::string& name) const;
+};
+
+// One output page: its box options, the engine page, the master and template
+// pages under its content; at the end the optional measuring grid and the
+// page's progress.
+class PagePlayer : public PlayerForm<Page> {
+ public:
+  void onBegin() override;
+  void onEnd() override;
+
+  // Draws the measuring grid on the open page, its lines measured from the
+  // top edge.
+  void _doDrawGrid();
+
+ private:
+  void placeMasterPage(const std::string& opts);
+  void placeTemplatePage(const std::string& opts);
+};

@@ -14,9 +14,11 @@
 //     change needed).
 //  3. Inside a step: `controller()` is the run's ScriptController (engine
 //     object `controller().pdflibWrapper()`, registry `controller().dictData()`,
-//     listeners `controller().dispatchError(message)`), the token's fields are
-//     the data form's members (`this->x`), `parent` is the token playing it,
-//     `children` are played between onBegin and onEnd by doPlay.
+//     the error pair `controller().dispatchError(message)`, an input file
+//     checked and reported when missing `controller().canLocateOrReport(name)`
+//     then opened as `controller().locateFileResource(name)`); the token's
+//     fields are the data form's members (`this->x`), `parent` is the token
+//     playing it, `children` are played between onBegin and onEnd by doPlay.
 //  4. Tests go to pkg_pdflib/tests/generator/ (`*_test.cpp`, label unit, the
 //     recording fake engine) or pkg_pdflib/tests/generator/engine/
 //     (`*_test.cpp`, label engine, the real engine); both are picked up
@@ -61,6 +63,9 @@ class TokenPlayer {
 
   // This player as a token of the tree.
   virtual IToken& token() = 0;
+  // Plays one child with its parent set to this token while it plays; a
+  // child that is not in the player form fails with a ScriptTypeError.
+  void playChild(IToken* child);
 
  private:
   ScriptController* controller_ = nullptr;
