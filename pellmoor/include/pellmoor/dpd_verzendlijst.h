@@ -1,0 +1,73 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pellmoor/filiaal.h"
+#include "pellmoor/pellmoor_worker_parameters.h"
+
+class Vergaren;
+
+// One line of the carrier's address list. Lines come in two layouts of
+// ";"-separated fields without quoting: 20 fields (format 1), or 18 fields
+// (format 2) that lack fields 7 and 11 of the longer layout. A line is
+// written back in the layout it was read in.
+class DpdAdres {
+ public:
+  // Exactly 20 fields: format 1; otherwise format 2 of the first 18 fields.
+  // A line of fewer than 18 fields fails with std::out_of_range.
+  static DpdAdres fromLine(const std::string& line);
+
+  // Field 1 to 20 of the 20-field layout.
+  const std::string& field(int number) const { return fields_.at(number - 1); }
+  // Field 3: the shop number.
+  const std::string& shopNumber() const { return field(3); }
+  int format() const { return format_; }
+  // The written line.
+  std::string toString() const;
+
+  bool isFiliaalSpecifiek = true;
+
+ private:
+  std::array<std::string, 20> fields_;
+  int format_ = 1;
+};
+
+// The carrier's address list of a project ("*_adressen.csv" in the project
+// folder): filtered against the gathering, sorted into pick-list order and
+// rewritten, with a one-time backup of the list as first delivered and, for
+// the customers with general packages, the list split into general and
+// shop-specific packages.
+class DpdVerzendlijst {
+ public:
+  explicit DpdVerzendlijst(const PellmoorWorkerParameters& parameters) : parameters(parameters) {}
+
+  // Finds and reads the address file and writes its "_unsorted" backup
+  // unless one exists. No file: the list stays empty. More than one file
+  // fails with "More than one DPD adressen file found: " and their paths.
+  void read();
+  // Moves the addresses of shops without gathering entries, then those of
+  // shops that are not in the gathering, to `removed`.
+  void removeWhenEmpty(const Vergaren& vergaren);
+  // Puts the first address of each shop in the order of `shopOrder`, taking
+  // its general-package flag; all other addresses follow in their order.
+  void sort(const std::vector<Filiaal>& shopOrder);
+  // Rewrites the address file (nothing when no address is left) and, for
+  // the customers with general packages, the "_filiaalSpecifiek" and
+  // "_algemeen" lists beside it.
+  void write() const;
+  // One warning per removed address ("No request: : " + shop number + ", "
+  // + field 2), then a "." line when there was any.
+  void reportRemoved() const;
+
+  const PellmoorWorkerParameters& parameters;
+  std::vector<DpdAdres> adressen;
+  std::vector<DpdAdres> removed;
+
+ private:
+  std::string header_;
+  std::optional<std::filesystem::path> file_;
+};
