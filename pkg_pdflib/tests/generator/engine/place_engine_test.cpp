@@ -203,3 +203,24 @@ TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
   EXPECT_THAT(pages[0], HasSubstr("BRAVO"));
   EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Page size:       595 x 842 pts"));
 }
+
+TEST_F(PlaceEngineTest, TextAnnotationsOfMergedPagesAreCopiedAndLinksAreNot) {
+  const std::string annotated = folder_ + "/annotated.pdf";
+  run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + annotated +
+      "' -c \"<</PageSize [300 400]>> setpagedevice "
+      "[/Rect [10 20 110 70] /Subtype /Text /Contents (Check the bleed) /T (Proof) "
+      "/NM (n1) /C [1 0 0] /ANN pdfmark "
+      "[/Rect [10 100 110 150] /Subtype /Link /Border [0 0 0] "
+      "/Action << /S /URI /URI (https://example.org) >> /ANN pdfmark showpage\"");
+  auto merge = std::make_shared<Mergepdf>(annotated, PageOrientation::unknown, 1);
+  merge->withAnnotations = true;
+  auto document = std::make_shared<Document>(TokenList{merge}, folder_ + "/copied.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{document}), events);
+
+  const std::string qdf = run("qpdf --qdf --object-streams=disable '" + folder_ + "/copied.pdf' -");
+  EXPECT_THAT(qdf, HasSubstr("/Subtype /Text"));
+  EXPECT_THAT(qdf, HasSubstr("(Check the bleed)"));
+  EXPECT_THAT(qdf, HasSubstr("(Proof)"));
+  EXPECT_THAT(qdf, ::testing::Not(HasSubstr("/Subtype /Link")));
+}
