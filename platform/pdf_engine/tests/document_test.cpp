@@ -93,9 +93,9 @@ TEST(EngineDocument, WritesPagesBoxesInfoLayersAndSpotColours) {
   EXPECT_NE(std::string::npos, json.find("\"/UseOC\""));
   EXPECT_NE(std::string::npos, json.find("\"/PrintState\": \"/OFF\""));
   EXPECT_NE(std::string::npos, json.find("\"/ca\": 0.5"));
-  // The spot colour survives as its own plate.
-  const std::string inks = run("gs -q -o - -sDEVICE=inkcov -dFirstPage=1 -dLastPage=1 " + out);
-  EXPECT_NE(std::string::npos, inks.find("CMYK OK")) << inks;
+  // The spot colour prints on a plate of its own.
+  EXPECT_NE(std::string::npos, separationFiles(out, dir.file("")).find("Signal Red"))
+      << separationFiles(out, dir.file(""));
 }
 
 TEST(EngineDocument, TopdownPutsTheOriginAtTheTopLeft) {

@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +37,31 @@ std::string squeeze(const std::string& text) {
   for (char c : text)
     if (c != ' ' || out.empty() || out.back() != ' ') out += c;
   return out;
+}
+
+std::array<double, 4> inkCoverage(const std::string& pdf, int page) {
+  const std::string n = std::to_string(page);
+  const std::string out =
+      run("gs -q -o - -sDEVICE=inkcov -dFirstPage=" + n + " -dLastPage=" + n + " " + pdf);
+  std::array<double, 4> inks{-1, -1, -1, -1};
+  size_t pos = 0;
+  for (double& ink : inks) {
+    while (pos < out.size() && out[pos] == ' ') ++pos;
+    const auto result = std::from_chars(out.data() + pos, out.data() + out.size(), ink);
+    pos = static_cast<size_t>(result.ptr - out.data());
+  }
+  return inks;
+}
+
+std::string separationFiles(const std::string& pdf, const std::string& folder) {
+  run("cd " + folder +
+      " && gs -q -dNOPAUSE -dBATCH -sDEVICE=tiffsep -r18 -dFirstPage=1 "
+      "-dLastPage=1 -o plates.tif " +
+      pdf);
+  std::string names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".tif") names += entry.path().filename().string() + "\n";
+  return names;
 }
 
 ScratchDir::ScratchDir() {

@@ -2,6 +2,7 @@
 // the command-line readers that check the written PDF.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,14 @@ int runStatus(const std::string& command);
 // Text with every run of blanks reduced to one blank (tool output whose
 // column widths vary).
 std::string squeeze(const std::string& text);
+
+// The four ink coverages (C, M, Y, K) Ghostscript's inkcov device reports
+// for one page.
+std::array<double, 4> inkCoverage(const std::string& pdf, int page);
+
+// The names of the separation files Ghostscript's tiffsep device writes for
+// the first page (one per process colour and per spot colour).
+std::string separationFiles(const std::string& pdf, const std::string& folder);
 
 // A fresh folder per test, removed afterwards.
 class ScratchDir {

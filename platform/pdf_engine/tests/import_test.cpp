@@ -57,11 +57,17 @@ std::string assemble(ScratchDir& dir, const std::string& source,
 TEST(EngineImport, ClonedPagesKeepBoxesPixelsCmykAndSpotPlates) {
   ScratchDir dir;
   const std::string source = makePdf(dir, "source", kSource);
-  const std::string out = assemble(
-      dir, source, {{1, "adjustpage=true cloneboxes=true"}, {2, "adjustpage"}, {1, "adjustpage"}});
+  const std::string out = assemble(dir, source,
+                                   {{1, "adjustpage=true cloneboxes=true"},
+                                    {2, "adjustpage"},
+                                    {1, "adjustpage"},
+                                    {1, "adjustpage orientate=west"}});
   EXPECT_EQ(0, runStatus("qpdf --check " + out));
 
-  const std::string boxes = squeeze(run("pdfinfo -box -f 1 -l 3 " + out));
+  const std::string boxes = squeeze(run("pdfinfo -box -f 1 -l 4 " + out));
+  // Turned a quarter to the left, the page lies on its side.
+  EXPECT_NE(std::string::npos,
+            boxes.find(squeeze("Page    4 MediaBox:     0.00     0.00   400.00   300.00")));
   EXPECT_NE(std::string::npos,
             boxes.find(squeeze("Page    1 MediaBox:     0.00     0.00   300.00   400.00")));
   EXPECT_NE(std::string::npos,
@@ -87,18 +93,13 @@ TEST(EngineImport, ClonedPagesKeepBoxesPixelsCmykAndSpotPlates) {
   EXPECT_EQ(render(source, 1), render(out, 3));
 
   // CMYK stays CMYK and the spot colour keeps its own plate.
-  run("cd " + dir.file("") +
-      " && gs -q -dNOPAUSE -dBATCH -sDEVICE=tiffsep -r18 "
-      "-dFirstPage=1 -dLastPage=1 -o plates.tif " +
-      out);
-  bool spotPlate = false;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
-    spotPlate =
-        spotPlate || entry.path().filename().string().find("SignalRed") != std::string::npos;
-  EXPECT_TRUE(spotPlate);
-  const std::string inks = run("gs -q -o - -sDEVICE=inkcov -dFirstPage=2 -dLastPage=2 " + out);
-  // Page 2 (source page 2) uses only K and M.
-  EXPECT_NE(std::string::npos, inks.find(" 0.00000  ")) << inks;
+  EXPECT_NE(std::string::npos, separationFiles(out, dir.file("")).find("SignalRed"));
+  // Source page 2 has black and magenta only.
+  const auto inks = inkCoverage(out, 2);
+  EXPECT_EQ(0, inks[0]);
+  EXPECT_GT(inks[1], 0);
+  EXPECT_EQ(0, inks[2]);
+  EXPECT_GT(inks[3], 0);
   EXPECT_EQ(std::string::npos, json.find("/DeviceRGB"));
 }
 
