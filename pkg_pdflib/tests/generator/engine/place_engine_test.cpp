@@ -174,21 +174,32 @@ TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
   block->lly = 421;
   block->urx = 595;
   block->ury = 842;
-  auto blocks = std::make_shared<Blocks>(TokenList{block}, "", 10, std::nullopt);
+  auto address = std::make_shared<Textblock>();
+  address->name = "address";
+  address->llx = 50;
+  address->lly = 50;
+  address->urx = 400;
+  address->ury = 100;
+  auto blocks = std::make_shared<Blocks>(TokenList{block, address}, "", 10, std::nullopt);
   auto templatePage = std::make_shared<Page>(TokenList{blocks});
   templatePage->options = "";
   auto templateDocument =
       std::make_shared<Document>(TokenList{templatePage}, folder_ + "/template.pdf");
 
-  // The filled page: the template page, block_1 filled with page 3, and
-  // page 2 placed below it.
+  // The filled page: the template page, block_1 filled with page 3, page 2
+  // placed below it and a text set into the address block.
   auto load = std::make_shared<Loadtemplate>();
   load->name = "blocks";
   load->filename = folder_ + "/template.pdf";
   auto templates = std::make_shared<Templates>(TokenList{load});
   auto fill = std::make_shared<Templateblock>("block_1", source_, 3, ScriptValue("fitmethod=meet"));
   auto placed = std::make_shared<Pdf>(source_, 2, 0, 0, 300, 200, std::nullopt);
-  auto page = std::make_shared<Page>(TokenList{std::make_shared<Templatepage>(), fill, placed});
+  auto text = std::make_shared<Templatetext>();
+  text->name = "address";
+  text->textoptions = ScriptValue("fontname=Arial fontsize=12 encoding=unicode");
+  text->children = {std::make_shared<Cdata>("Main street 1")};
+  auto page =
+      std::make_shared<Page>(TokenList{std::make_shared<Templatepage>(), fill, placed, text});
   page->template_ = "blocks";
   page->options = "";
   auto filled = std::make_shared<Document>(TokenList{templates, page}, folder_ + "/filled.pdf");
@@ -201,6 +212,7 @@ TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_THAT(pages[0], HasSubstr("CHARLIE"));
   EXPECT_THAT(pages[0], HasSubstr("BRAVO"));
+  EXPECT_THAT(pages[0], HasSubstr("Main street 1"));
   EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Page size:       595 x 842 pts"));
 }
 
