@@ -16,7 +16,8 @@ WorkerPort::~WorkerPort() {
 
 void WorkerPort::listen(RunnerSendPort runnerPort, std::shared_ptr<const SimpleRunnerText> text) {
   while (port_.receive()) {
-    SendPortExtension::sendError(runnerPort, text->abortProcessing());
+    // The flag is up before the runner can read the answer.
     aborted_ = true;
+    SendPortExtension::sendError(runnerPort, text->abortProcessing());
   }
 }

@@ -11,9 +11,12 @@ namespace fs = std::filesystem;
 
 void TextEngineTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  dir = fs::temp_directory_path() /
-        (std::string("pdf_engine_text_") + info->test_suite_name() + "_" + info->name());
-  fs::remove_all(dir);
+  std::string pattern = (fs::temp_directory_path() / (std::string("pdf_engine_text_") +
+                                                       info->test_suite_name() + "_" +
+                                                       info->name() + "_XXXXXX"))
+                            .string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  dir = pattern;
   fs::create_directories(dir / "fonts");
   const fs::path liberation = "/usr/share/fonts/truetype/liberation";
   fs::copy_file(liberation / "LiberationSans-Regular.ttf", dir / "fonts" / "Arial.ttf");
