@@ -39,9 +39,10 @@ TEST(TovikWinkelExemplarenParser, ReadsRowsBelowAHeaderRowFurtherDown) {
               "Artikelnummer", "Omschrijving", "AdviesAantal", "AantalDefinitief", "Regio"},
              {"F1", "Super", "000123", "Dorp", "1+1", "A1", "Kaart", "3", "12", "Noord"},
              {"F1", "Super", "000124", "Stad", "1+1", "A1", "Kaart", "-2", "12.0", "Zuid"},
-             {"F1", "Super", "000125", "Stad", "1+1", "A1", "Kaart", "", "twaalf", ""}});
+             {"F1", "Super", "000125", "Stad", "1+1", "A1", "Kaart", "", "twaalf", ""},
+             {"F1", "Super", "000126", "Stad", "1+1", "A1", "Kaart", " +7 ", "", ""}});
   const auto records = TovikWinkelExemplarenParser::parse(file);
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(records.size(), 4u);
   EXPECT_EQ(records[0].klantnummer, "000123");
   EXPECT_EQ(records[0].adviesAantal, 3);
   EXPECT_EQ(records[0].aantalDefinitief, 12);
@@ -50,6 +51,8 @@ TEST(TovikWinkelExemplarenParser, ReadsRowsBelowAHeaderRowFurtherDown) {
   EXPECT_EQ(records[1].aantalDefinitief, 0);
   EXPECT_EQ(records[2].adviesAantal, 0);
   EXPECT_EQ(records[2].aantalDefinitief, 0);
+  EXPECT_EQ(records[3].adviesAantal, 7);
+  EXPECT_EQ(records[3].aantalDefinitief, 0);
   EXPECT_EQ(records[0].toString(),
             "TovikWinkelExemplarenData(klantnummer=000123, adviesAantal=3, aantalDefinitief=12, "
             "foldercode=F1, formule=Super, winkel=Dorp, promotienaamEnMechanisme=1+1, "

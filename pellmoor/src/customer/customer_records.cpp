@@ -10,9 +10,11 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-// A decimal integer with an optional sign, else 0 ("12.0", "", "twelve" give 0).
+// A decimal integer with an optional sign, blanks around it ignored, else 0
+// ("12.0", "", "twelve" give 0).
 int countOfCell(const std::string& cell) {
-  std::string_view text = cell;
+  const std::string trimmed = StringExtension::trim(cell);
+  std::string_view text = trimmed;
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
