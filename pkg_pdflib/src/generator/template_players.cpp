@@ -3,8 +3,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "pkg_core/double_extension.h"
 #include "pkg_core/number_text.h"
+#include "pkg_core/string_extension.h"
 #include "pkg_pdflib/generator/scriptable_variable.h"
+#include "pkg_pdflib/generator/text_flow_players.h"
 #include "pkg_pdflib/generator/token_file_name.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "pkg_pdflib/script_controller.h"
@@ -171,4 +174,62 @@ void TemplateimagePlayer::onEnd() {
 
 std::string TemplateimagePlayer::_getImageFilename() {
   return tokenLookupName(controller(), filename, false);
+}
+
+// --- Templatetext ------------------------------------------------------------------------
+
+void TemplatetextPlayer::onBegin() {
+  ScriptController& run = controller();
+  PdflibWrapper& wrapper = run.pdflibWrapper();
+  wrapper.save();
+  ScriptableVariable variable(run);
+  const PreparedTextflow prepared =
+      prepareTextflowText(run, children, flowtype, variable.getOptions(textoptions), false);
+  const std::string optionList = variable.getOptions(options);
+  DictData& dict = run.dictData();
+  if (useBlock) {
+    wrapper.fill_textblock(
+        dict.templatePageHandle, name,
+        "<" + StringExtension::trim(prepared.createOptions) + ">" + prepared.text, optionList);
+    return;
+  }
+  // Without a name: the first template loaded (with blocks) in this document.
+  std::string chosen = templateName;
+  if (chosen.empty()) {
+    for (const std::string& loaded : dict.templateOrder) {
+      if (dict.templateBlocks.contains(loaded)) {
+        chosen = loaded;
+        break;
+      }
+    }
+  }
+  auto blocks = dict.templateBlocks.find(chosen);
+  if (blocks == dict.templateBlocks.end()) {
+    throw std::runtime_error("Block for " + templateName + " not found.");
+  }
+  auto block = blocks->second.find(name);
+  if (block == blocks->second.end()) {
+    std::string available;
+    for (const auto& [field, ignored] : blocks->second) {
+      if (!available.empty()) available += ", ";
+      available += field;
+    }
+    throw std::runtime_error("Block " + name + " from " + templateName +
+                             " not found. Available blocks: (" + available + ")");
+  }
+  PdiBlock& rectangle = block->second;
+  const double llx = DoubleExtension::toPrecision(rectangle.getLLX());
+  const double lly = DoubleExtension::toPrecision(rectangle.getLLY());
+  const double urx = DoubleExtension::toPrecision(rectangle.getURX());
+  const double ury = DoubleExtension::toPrecision(rectangle.getURY());
+  const int textflow = wrapper.create_textflow(prepared.text, prepared.createOptions);
+  if (textflow < 0) throw std::runtime_error("Could not create textflow from " + prepared.text);
+  if (wrapper.fit_textflow(textflow, llx, lly, urx, ury, optionList) == "_boxempty") {
+    throw std::runtime_error("Textframe without dimensions (or frame too small?)");
+  }
+  if (!name.empty()) dict.textflows[name] = textflow;
+}
+
+void TemplatetextPlayer::onEnd() {
+  controller().pdflibWrapper().restore();
 }

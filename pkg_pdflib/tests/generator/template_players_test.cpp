@@ -173,3 +173,52 @@ TEST(TemplatePlayersTest, TemplateImageReportsANegativeFilling) {
               ElementsAre("controller error Could not place " + path + " (block type wrong?)",
                           "task error Could not place " + path + " (block type wrong?)"));
 }
+
+TEST(TemplatePlayersTest, TemplateTextFitsATextflowIntoTheFirstTemplatesBlock) {
+  TemplateSetup t;
+  t.controller.dictData().templateOrder = {"blocks"};
+  FakeLibrary& e = t.engine();
+  for (int i = 0; i < 4; ++i) {
+    const std::string key = "pages[0]/blocks[0]/rect[" + intToText(i) + "]";
+    e.setText("pcos:type:" + key, "number");
+    e.setNumber("pcos:" + key, 10.0 * (i + 1) + 0.0000004);
+  }
+  auto text = makePlayer<TemplatetextPlayer>(t.controller);
+  text->name = "address";
+  text->flowtype = "text";
+  text->options = ScriptValue("fitmethod=auto");
+  text->children = {t.cdata("Main street 1")};
+  t.clear();
+  text->doPlay();
+  const auto calls = t.calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_TRUE(calls[calls.size() - 3].starts_with("PDF_create_textflow(#1, \"Main street 1"));
+  EXPECT_EQ(calls[calls.size() - 2],
+            "PDF_fit_textflow(#1, 1, 10.0, 20.0, 30.0, 40.0, \"fitmethod=auto\")");
+  EXPECT_EQ(calls.back(), "PDF_restore(#1)");
+  EXPECT_EQ(t.controller.dictData().textflows.at("address"), 1);
+
+  auto missing = makePlayer<TemplatetextPlayer>(t.controller);
+  missing->name = "logo";
+  try {
+    missing->doPlay();
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Block logo from  not found. Available blocks: (address)");
+  }
+}
+
+TEST(TemplatePlayersTest, TemplateTextFilledByTheEngineCarriesItsCreationOptions) {
+  TemplateSetup t;
+  auto text = makePlayer<TemplatetextPlayer>(t.controller);
+  text->name = "address";
+  text->useBlock = true;
+  text->textoptions = ScriptValue("fontname=Arial");
+  text->children = {t.cdata("<p>Hi</p>")};
+  t.clear();
+  text->doPlay();
+  const auto calls = t.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_TRUE(calls[1].starts_with("PDF_fill_textblock(#1, 9, \"address\", \"<begoptlistchar=0x"))
+      << calls[1];
+}

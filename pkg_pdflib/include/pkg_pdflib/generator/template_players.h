@@ -43,4 +43,10 @@ class TemplatepdfPlayer : public PlayerForm<Templatepdf> {
   std::string _getPdfFilename();
 };
 
-class TemplatetextPlayer : public PlayerForm<Templatetext> {};
+// Sets its text into a block of a loaded template: by the engine's block
+// filling, or as a textflow fitted into the block's rectangle.
+class TemplatetextPlayer : public PlayerForm<Templatetext> {
+ public:
+  void onBegin() override;
+  void onEnd() override;
+};

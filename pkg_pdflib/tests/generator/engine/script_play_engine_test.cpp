@@ -150,6 +150,44 @@ TEST_F(ScriptPlayEngineTest, TheRunnerPlaysOnAnEngineObjectOfItsOwn) {
   EXPECT_THAT(run("pdfinfo '" + folder_ + "/t.pdf'"), HasSubstr("Pages:           1"));
 }
 
+TEST_F(ScriptPlayEngineTest, MasterPagesArePlacedUnderThePageAndMissingOnesReported) {
+  // A master of two pages, the second with a grid on it.
+  auto plain = std::make_shared<Page>();
+  auto grid = std::make_shared<Page>();
+  auto masterRoot = std::make_shared<Pdflib>(
+      TokenList{std::make_shared<Document>(TokenList{plain, grid}, folder_ + "/master.pdf")});
+  masterRoot->showgrid = true;
+  GeneratorRunner::run(masterRoot);
+
+  auto page = std::make_shared<Page>();
+  page->master = "M";
+  page->masterpages = "2";
+  auto lost = std::make_shared<Page>();
+  lost->master = "Lost";
+  auto masters = std::make_shared<Masterpages>(
+      TokenList{std::make_shared<Loadmasterpage>("M", folder_ + "/master.pdf"),
+                std::make_shared<Loadmasterpage>("Lost", folder_ + "/lost.pdf")});
+  auto root = std::make_shared<Pdflib>(
+      TokenList{std::make_shared<Document>(TokenList{masters, page, lost}, folder_ + "/out.pdf")});
+
+  PdflibWrapper wrapper;
+  auto controller = ScriptController::create(wrapper, root);
+  Events events;
+  controller->addControllerListener(events);
+  controller->addTaskListener(events);
+  controller->doPlay();
+
+  EXPECT_THAT(events.lines,
+              ElementsAre("start document", "File does not exist: " + folder_ + "/lost.pdf",
+                          "created " + folder_ + "/out.pdf", "end document"));
+  const std::string out = folder_ + "/out.pdf";
+  EXPECT_THAT(run("qpdf --check '" + out + "'"), HasSubstr("No syntax or stream encoding errors"));
+  EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Pages:           2"));
+  // The first page shows the master's second page as a form; the second page
+  // has nothing on it.
+  EXPECT_EQ(run("qpdf --qdf --object-streams=disable '" + out + "' - | grep -c ' Do$'"), "1\n");
+}
+
 TEST_F(ScriptPlayEngineTest, LoggingWritesTheEngineLogIntoTheDownloadsFolder) {
   const fs::path log = fs::path(KivPaths::instance().downloads().path()) / "pdflib.log";
   fs::remove(log);

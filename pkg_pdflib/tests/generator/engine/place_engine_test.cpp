@@ -1,0 +1,238 @@
+// Pages of other PDF files merged, placed and filled into blocks through our
+// real engine: page order checked with pdftotext, page boxes with pdfinfo.
+// The input files are made by Ghostscript.
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "pkg_pdflib/generator/generator_runner.h"
+#include "pkg_pdflib/pdflib_loader.h"
+#include "pkg_pdflib/pdflib_wrapper.h"
+#include "pkg_pdflib/script_controller.h"
+#include "pkg_pdflib_tokens/script_tokens.h"
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return out;
+  }
+  std::array<char, 4096> buffer{};
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "command failed: " << command << "\n" << out;
+  }
+  return out;
+}
+
+// The words of every page of a PDF, one text per page.
+std::vector<std::string> pageTexts(const std::string& file) {
+  std::vector<std::string> pages;
+  std::string all = run("pdftotext -layout '" + file + "' -");
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\f', start);
+    if (end == std::string::npos) end = all.size();
+    std::string page = all.substr(start, end - start);
+    std::string words;
+    std::size_t i = 0;
+    while (i < page.size()) {
+      while (i < page.size() && std::isspace(static_cast<unsigned char>(page[i]))) ++i;
+      std::size_t j = i;
+      while (j < page.size() && !std::isspace(static_cast<unsigned char>(page[j]))) ++j;
+      if (j > i) words += (words.empty() ? "" : " ") + page.substr(i, j - i);
+      i = j;
+    }
+    if (end < all.size() || !words.empty()) pages.push_back(words);
+    start = end + 1;
+  }
+  return pages;
+}
+
+struct Events : IControllerListener, ITaskListener {
+  void onControllerStartDocument() override {}
+  void onControllerEndDocument() override {}
+  void onControllerStartPage() override { lines.push_back("start page"); }
+  void onControllerEndPage() override { lines.push_back("end page"); }
+  void onControllerError(const std::string& message) override {
+    lines.push_back("error " + message);
+  }
+  void onTaskProgression(int, int) override {}
+  void onTaskProgressValue(int) override {}
+  void onTaskFileCreated(const File&) override {}
+  void onTaskError(const std::string& message) override { lines.push_back("task " + message); }
+  std::vector<std::string> lines;
+};
+
+class PlaceEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* package = getenv("PKG_PDFLIB");
+    if (package == nullptr ||
+        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
+      GTEST_SKIP() << "the engine library is not built";
+    }
+    std::string pattern = (fs::temp_directory_path() / "placeplayXXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+    // Three pages: A (300 x 400, trim and bleed boxes), B (500 x 300, landscape,
+    // a trim box), C (200 x 200).
+    source_ = folder_ + "/source.pdf";
+    run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + source_ +
+        "' -c \"/Helvetica findfont 20 scalefont setfont "
+        "<</PageSize [300 400]>> setpagedevice "
+        "[/TrimBox [10 10 290 390] /BleedBox [5 5 295 395] /PAGE pdfmark "
+        "40 200 moveto (ALPHA) show showpage "
+        "<</PageSize [500 300]>> setpagedevice [/TrimBox [0 0 500 300] /PAGE pdfmark "
+        "40 150 moveto (BRAVO) show showpage "
+        "<</PageSize [200 200]>> setpagedevice 40 100 moveto (CHARLIE) show showpage\"");
+  }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  void play(std::shared_ptr<Pdflib> root, Events& events) {
+    PdflibWrapper wrapper;
+    auto controller = ScriptController::create(wrapper, root);
+    controller->addControllerListener(events);
+    controller->addTaskListener(events);
+    controller->doPlay();
+  }
+
+  std::string folder_;
+  std::string source_;
+};
+
+}  // namespace
+
+TEST_F(PlaceEngineTest, MergedPagesKeepTheirOrderSizesAndBoxesAndAMissingFileIsSkipped) {
+  auto all = std::make_shared<Mergepdf>("./source", PageOrientation::unknown, 1);
+  all->allpages = true;
+  auto missing = std::make_shared<Mergepdf>("./missing.pdf", PageOrientation::unknown, 1);
+  auto list = std::make_shared<Mergepdf>(source_, PageOrientation::unknown, 1);
+  list->pages = "3,1";
+  auto document = std::make_shared<Document>(TokenList{all, missing, list}, folder_ + "/stack.pdf");
+  auto root = std::make_shared<Pdflib>(TokenList{document});
+  root->basepath = folder_;
+  Events events;
+  play(root, events);
+
+  const std::string out = folder_ + "/stack.pdf";
+  EXPECT_THAT(pageTexts(out), ElementsAre("ALPHA", "BRAVO", "CHARLIE", "CHARLIE", "ALPHA"));
+  const std::string missingName = folder_ + "/missing.pdf";
+  std::vector<std::string> errors;
+  for (const std::string& line : events.lines) {
+    if (!line.starts_with("start") && !line.starts_with("end")) errors.push_back(line);
+  }
+  EXPECT_THAT(errors, ElementsAre("error File does not exist: " + missingName,
+                                  "task File does not exist: " + missingName));
+  const std::string info = run("pdfinfo -box -f 1 -l 5 '" + out + "'");
+  EXPECT_THAT(info, HasSubstr("Pages:           5"));
+  EXPECT_THAT(info, HasSubstr("Page    1 size:  300 x 400 pts"));
+  EXPECT_THAT(info, HasSubstr("Page    1 TrimBox:      10.00    10.00   290.00   390.00"));
+  EXPECT_THAT(info, HasSubstr("Page    1 BleedBox:      5.00     5.00   295.00   395.00"));
+  EXPECT_THAT(info, HasSubstr("Page    2 size:  500 x 300 pts"));
+  EXPECT_THAT(info, HasSubstr("Page    3 size:  200 x 200 pts"));
+  EXPECT_THAT(info, HasSubstr("Page    4 size:  200 x 200 pts"));
+  EXPECT_THAT(info, HasSubstr("Page    5 TrimBox:      10.00    10.00   290.00   390.00"));
+}
+
+TEST_F(PlaceEngineTest, ALandscapePageIsTurnedForAPortraitDocument) {
+  auto merge = std::make_shared<Mergepdf>(source_, PageOrientation::portrait, 1);
+  merge->pages = "2,1";
+  auto document = std::make_shared<Document>(TokenList{merge}, folder_ + "/turned.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{document}), events);
+
+  const std::string out = folder_ + "/turned.pdf";
+  const std::string info = run("pdfinfo -box -f 1 -l 2 '" + out + "'");
+  EXPECT_THAT(info, HasSubstr("Page    1 size:  300 x 500 pts"));
+  EXPECT_THAT(info, HasSubstr("Page    2 size:  300 x 400 pts"));
+  EXPECT_THAT(pageTexts(out), ElementsAre("BRAVO", "ALPHA"));
+}
+
+TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
+  // The template: one page with the PDF block "block_1" in its upper half.
+  auto block = std::make_shared<Pdfblock>();
+  block->name = "block_1";
+  block->llx = 0;
+  block->lly = 421;
+  block->urx = 595;
+  block->ury = 842;
+  auto address = std::make_shared<Textblock>();
+  address->name = "address";
+  address->llx = 50;
+  address->lly = 50;
+  address->urx = 400;
+  address->ury = 100;
+  auto blocks = std::make_shared<Blocks>(TokenList{block, address}, "", 10, std::nullopt);
+  auto templatePage = std::make_shared<Page>(TokenList{blocks});
+  templatePage->options = "";
+  auto templateDocument =
+      std::make_shared<Document>(TokenList{templatePage}, folder_ + "/template.pdf");
+
+  // The filled page: the template page, block_1 filled with page 3, page 2
+  // placed below it and a text set into the address block.
+  auto load = std::make_shared<Loadtemplate>();
+  load->name = "blocks";
+  load->filename = folder_ + "/template.pdf";
+  auto templates = std::make_shared<Templates>(TokenList{load});
+  auto fill = std::make_shared<Templateblock>("block_1", source_, 3, ScriptValue("fitmethod=meet"));
+  auto placed = std::make_shared<Pdf>(source_, 2, 0, 0, 300, 200, std::nullopt);
+  auto text = std::make_shared<Templatetext>();
+  text->name = "address";
+  text->textoptions = ScriptValue("fontname=Arial fontsize=12 encoding=unicode");
+  text->children = {std::make_shared<Cdata>("Main street 1")};
+  auto page =
+      std::make_shared<Page>(TokenList{std::make_shared<Templatepage>(), fill, placed, text});
+  page->template_ = "blocks";
+  page->options = "";
+  auto filled = std::make_shared<Document>(TokenList{templates, page}, folder_ + "/filled.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{templateDocument, filled}), events);
+
+  const std::string out = folder_ + "/filled.pdf";
+  EXPECT_THAT(run("qpdf --check '" + out + "'"), HasSubstr("No syntax or stream encoding errors"));
+  const std::vector<std::string> pages = pageTexts(out);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_THAT(pages[0], HasSubstr("CHARLIE"));
+  EXPECT_THAT(pages[0], HasSubstr("BRAVO"));
+  EXPECT_THAT(pages[0], HasSubstr("Main street 1"));
+  EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Page size:       595 x 842 pts"));
+}
+
+TEST_F(PlaceEngineTest, TextAnnotationsOfMergedPagesAreCopiedAndLinksAreNot) {
+  const std::string annotated = folder_ + "/annotated.pdf";
+  run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + annotated +
+      "' -c \"<</PageSize [300 400]>> setpagedevice "
+      "[/Rect [10 20 110 70] /Subtype /Text /Contents (Check the bleed) /T (Proof) "
+      "/NM (n1) /C [1 0 0] /ANN pdfmark "
+      "[/Rect [10 100 110 150] /Subtype /Link /Border [0 0 0] "
+      "/Action << /S /URI /URI (https://example.org) >> /ANN pdfmark showpage\"");
+  auto merge = std::make_shared<Mergepdf>(annotated, PageOrientation::unknown, 1);
+  merge->withAnnotations = true;
+  auto document = std::make_shared<Document>(TokenList{merge}, folder_ + "/copied.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{document}), events);
+
+  const std::string qdf = run("qpdf --qdf --object-streams=disable '" + folder_ + "/copied.pdf' -");
+  EXPECT_THAT(qdf, HasSubstr("/Subtype /Text"));
+  EXPECT_THAT(qdf, HasSubstr("(Check the bleed)"));
+  EXPECT_THAT(qdf, HasSubstr("(Proof)"));
+  EXPECT_THAT(qdf, ::testing::Not(HasSubstr("/Subtype /Link")));
+}
