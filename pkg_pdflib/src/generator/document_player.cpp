@@ -6,6 +6,7 @@
 #include "pkg_core/kiv_logger.h"
 #include "pkg_core/kiv_paths.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_pdflib/engine_text.h"
 #include "pkg_pdflib/generator/scriptable_variable.h"
 #include "pkg_pdflib/generator/structure_players.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -67,7 +68,7 @@ void DocumentPlayer::onBegin() {
   controller().dispatchControllerStartDocument();
 
   const std::string evaluated = ScriptableVariable(controller()).getOptions(ScriptValue(options));
-  std::string optlist = StringExtension::trim(evaluated + " tempdirname=" + _getTempDirname());
+  std::string optlist = StringExtension::trim(evaluated + " tempdirname=" + EngineText::optionValue(_getTempDirname()));
   if (optlist.find("optimize=") == std::string::npos) optlist += " optimize=true";
   if (optlist.find("linearize=") == std::string::npos) optlist += " linearize=true";
   if (optlist.find("objectstreams=") == std::string::npos) optlist += " objectstreams={other}";

@@ -2,13 +2,15 @@
 
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_pdflib/engine_text.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 
 void setFontOutline(PdflibWrapper& wrapper, const std::string& fontName, const std::string& path) {
   if (wrapper.get_majorversion() < 10) {
     wrapper.set_parameter("fontoutline", "{" + fontName + "}={" + path + "}");
   } else {
-    wrapper.set_option("fontoutline={{" + fontName + "}={" + path + "}}");
+    wrapper.set_option("fontoutline={" + EngineText::optionValue(fontName) + "=" +
+                       EngineText::optionValue(path) + "}");
   }
 }
 

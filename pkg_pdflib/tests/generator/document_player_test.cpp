@@ -62,7 +62,7 @@ TEST(DocumentPlayerTest, BeginsTheEngineDocumentWithTheInfoEntriesInOrder) {
       s.calls(),
       ElementsAre("PDF_begin_document(#1, \"" + s.work() + "/out.pdf\", 0, \"compatibility=1.7 " +
                       "optimize=true linearize=true objectstreams={other} openmode=layers " +
-                      "tempdirname=" + tmp + "\")",
+                      "tempdirname={" + tmp + "}\")",
                   "PDF_set_info(#1, \"Subject\", \"Stack 3\")",
                   "PDF_set_info(#1, \"Title\", \"Route 12\")",
                   "PDF_set_info(#1, \"Creator\", \"https://vantorel.example\")",
@@ -82,12 +82,15 @@ TEST(DocumentPlayerTest, TheOptionListGetsTheTemporaryFolderAndMissingDefaults) 
   const std::string tmp = KivPaths::instance().tmp().path();
   const std::vector<Case> cases = {
       {"optimize=false", "/scratch",
-       "optimize=false tempdirname=/scratch linearize=true objectstreams={other}"},
+       "optimize=false tempdirname={/scratch} linearize=true objectstreams={other}"},
       {"  a=1   b=2 ", "   ",
-       "a=1 b=2 tempdirname=" + tmp + " optimize=true linearize=true objectstreams={other}"},
-      {"", " /lead", "tempdirname= /lead optimize=true linearize=true objectstreams={other}"},
+       "a=1 b=2 tempdirname={" + tmp + "} optimize=true linearize=true objectstreams={other}"},
+      {"", " /lead", "tempdirname={ /lead} optimize=true linearize=true objectstreams={other}"},
+      // A folder with a blank or a brace stays one value of the option list.
+      {"", "/jobs/week 12/t}mp",
+       "tempdirname={/jobs/week 12/t\\}mp} optimize=true linearize=true objectstreams={other}"},
       {"tempdirname=/x linearize=false objectstreams={none}", "/y",
-       "tempdirname=/x linearize=false objectstreams={none} tempdirname=/y optimize=true"},
+       "tempdirname=/x linearize=false objectstreams={none} tempdirname={/y} optimize=true"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.options);

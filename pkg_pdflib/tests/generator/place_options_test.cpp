@@ -210,6 +210,12 @@ TEST(PlacementOptionsTest, FontOutlineByEngineGeneration) {
             : "PDF_set_parameter(#1, \"fontoutline\", \"{Arial}={/jobs/x/fonts/arial.ttf}\")";
     EXPECT_EQ(calls.back(), expected) << version;
   }
+  // A font folder with a blank or a brace stays one value.
+  FakeEngineSetup setup("10_0_0");
+  auto wrapper = setup.wrapper(false);
+  setFontOutline(*wrapper, "Arial", "/jobs/week 12}/arial.ttf");
+  EXPECT_EQ(setup.engine.calls().back(),
+            "PDF_set_option(#1, \"fontoutline={{Arial}={/jobs/week 12\\}/arial.ttf}}\")");
 }
 
 TEST(PlacementOptionsTest, StylesheetIsJoinedAndWhiteSpaceNormalised) {
