@@ -68,7 +68,8 @@ void DocumentPlayer::onBegin() {
   controller().dispatchControllerStartDocument();
 
   const std::string evaluated = ScriptableVariable(controller()).getOptions(ScriptValue(options));
-  std::string optlist = StringExtension::trim(evaluated + " tempdirname=" + EngineText::optionValue(_getTempDirname()));
+  std::string optlist = StringExtension::trim(
+      evaluated + " tempdirname=" + EngineText::optionValue(_getTempDirname()));
   if (optlist.find("optimize=") == std::string::npos) optlist += " optimize=true";
   if (optlist.find("linearize=") == std::string::npos) optlist += " linearize=true";
   if (optlist.find("objectstreams=") == std::string::npos) optlist += " objectstreams={other}";
