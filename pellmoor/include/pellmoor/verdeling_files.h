@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pkg_core/file_values.h"
+#include "pkg_spreadsheet/sheet.h"
+
+// How a distribution list names its folders and files, and the clean-up of
+// its output folder before new stacks and print masters are written.
+namespace VerdelingFiles {
+
+// A folder not beginning with "/" is placed below the list's folder; an
+// absolute one stays as it is.
+Directory absolutePath(const File& list, const Directory& folder);
+
+// The path annotation's text after its first "+", or all of it without "+".
+std::string outputText(const std::string& pathAnnotation);
+
+// The source PDF of a content column for a data row: the column's header
+// names the file, except in "@topvel" and "@merge" columns where the row's
+// own cell does; the folder is the column's path-row cell.
+File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column);
+
+// Deletes the earlier stacks and print masters ("STACK_", "PRINTEN_",
+// "DRUKKEN_" files ending in ".pdf" in any letter case) directly in the
+// output folder; hidden files and subfolders stay. Nothing happens in a dry
+// run or without an existing output folder.
+void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun);
+
+}  // namespace VerdelingFiles

@@ -1,0 +1,51 @@
+#include "pellmoor/verdeling_files.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "pkg_core/file_extension.h"
+#include "pkg_core/string_extension.h"
+
+namespace VerdelingFiles {
+
+Directory absolutePath(const File& list, const Directory& folder) {
+  if (folder.path().starts_with("/")) return folder;
+  return DirectoryExtension::withParent(folder, FileExtension::parent(list));
+}
+
+std::string outputText(const std::string& pathAnnotation) {
+  const auto plus = pathAnnotation.find('+');
+  return plus == std::string::npos ? pathAnnotation : pathAnnotation.substr(plus + 1);
+}
+
+File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column) {
+  const std::string header = sheet.getCell(1, column);
+  const bool rowNamesFile = StringExtension::compareToIgnoreCase(header, "@topvel") == 0 ||
+                            StringExtension::compareToIgnoreCase(header, "@merge") == 0;
+  const std::string name = rowNamesFile ? sheet.getCell(dataRow, column) : header;
+  const Directory folder = absolutePath(list, Directory(sheet.getCell(0, column)));
+  return FileExtension::withParent(File(name), folder);
+}
+
+void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun) {
+  namespace fs = std::filesystem;
+  if (dryRun || !outputDirectory) return;
+  std::error_code error;
+  if (!fs::is_directory(outputDirectory->path(), error)) return;
+  for (const char* prefix : {"STACK_", "PRINTEN_", "DRUKKEN_"}) {
+    std::vector<fs::path> doomed;
+    for (const auto& entry : fs::directory_iterator(outputDirectory->path())) {
+      if (!entry.is_regular_file() && !entry.is_symlink()) continue;
+      const File file(entry.path().string());
+      if (!FileExtension::isNotHidden(file)) continue;
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix) && StringExtension::toLowerCase(name).ends_with(".pdf")) {
+        doomed.push_back(entry.path());
+      }
+    }
+    for (const auto& path : doomed) fs::remove(path);
+  }
+}
+
+}  // namespace VerdelingFiles

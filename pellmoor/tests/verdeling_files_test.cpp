@@ -1,0 +1,54 @@
+#include "pellmoor/verdeling_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pkg_core/file_extension.h"
+#include "test_folder.h"
+
+namespace {
+
+TEST(VerdelingFiles, FoldersOfTheListResolveAgainstItsOwnFolder) {
+  const File list("/p/a/x_verdeling.tsv");
+  EXPECT_EQ(VerdelingFiles::absolutePath(list, Directory("drukken")).path(), "/p/a/drukken");
+  EXPECT_EQ(VerdelingFiles::absolutePath(list, Directory("/out")).path(), "/out");
+
+  const Sheet sheet = Sheet::fromCells({
+      {"@path+drukken", "../pdf", "/data/pdf", "pdf//", "topvels"},
+      {"@file+DZ", "flyer.pdf", "poster.pdf", "folder.pdf", "@TopVel"},
+      {"STACK_1", "2", "1", "1", "top_1.pdf"},
+  });
+  const auto source = [&](int column) {
+    return FileExtension::resolvedPath(VerdelingFiles::sourceFile(sheet, list, 2, column));
+  };
+  EXPECT_EQ(source(1), "/p/pdf/flyer.pdf");
+  EXPECT_EQ(source(2), "/data/pdf/poster.pdf");
+  EXPECT_EQ(VerdelingFiles::sourceFile(sheet, list, 2, 3).path(), "/p/a/pdf/folder.pdf");
+  EXPECT_EQ(source(4), "/p/a/topvels/top_1.pdf");
+
+  EXPECT_EQ(VerdelingFiles::outputText("@path+drukken+a"), "drukken+a");
+  EXPECT_EQ(VerdelingFiles::outputText("@path"), "@path");
+}
+
+TEST(VerdelingFiles, OnlyEarlierStacksAndPrintMastersAreRemoved) {
+  const std::vector<std::string> removed = {"STACK_1.pdf", "PRINTEN_a.PDF", "DRUKKEN_b.pdf"};
+  const std::vector<std::string> kept = {"stack_1.pdf", "STACK_1.tsv", "sub/STACK_2.pdf",
+                                         "OVERZICHT.pdf", "printen_x.pdf"};
+  for (const bool dryRun : {false, true}) {
+    SCOPED_TRACE(dryRun ? "dry run" : "real run");
+    TestFolder folder("out");
+    for (const auto& name : removed) folder.write(name, "x");
+    for (const auto& name : kept) folder.write(name, "x");
+    VerdelingFiles::removePreviousOutput(Directory(folder.path().string()), dryRun);
+    for (const auto& name : removed) {
+      EXPECT_EQ(std::filesystem::exists(folder.file(name)), dryRun) << name;
+    }
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+  }
+  // Neither an unset nor a missing output folder is an error.
+  VerdelingFiles::removePreviousOutput(std::nullopt, false);
+  VerdelingFiles::removePreviousOutput(Directory("/nonexistent/ferrowin/out"), false);
+}
+
+}  // namespace
