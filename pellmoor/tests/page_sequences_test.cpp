@@ -22,15 +22,15 @@ struct SequenceCase {
 class PageSequencesTest : public ::testing::Test {
  protected:
   PageSequencesTest() {
-    cache.emplace("/src/top.pdf", PdfMediaInfo({}, {}, 1));
-    cache.emplace("/src/top2.pdf", PdfMediaInfo({}, {}, 2));
-    cache.emplace("/src/a.pdf", PdfMediaInfo({}, {}, 2));
-    cache.emplace("/src/b.pdf", PdfMediaInfo({}, {}, 3));
-    cache.emplace("/src/c.pdf", PdfMediaInfo({}, {}, 4));
-    cache.emplace("/src/one.pdf", PdfMediaInfo({}, {}, 1));
-    cache.emplace("/src/TopVel_x.pdf", PdfMediaInfo({}, {}, 1));
-    cache.emplace("/src/flyer.pdf", PdfMediaInfo({}, {}, 1));
-    cache.emplace("/src/missing.pdf", PdfMediaInfo({}, {}, 0));
+    cache.put(File("/src/top.pdf"), PdfMediaInfo({}, {}, 1));
+    cache.put(File("/src/top2.pdf"), PdfMediaInfo({}, {}, 2));
+    cache.put(File("/src/a.pdf"), PdfMediaInfo({}, {}, 2));
+    cache.put(File("/src/b.pdf"), PdfMediaInfo({}, {}, 3));
+    cache.put(File("/src/c.pdf"), PdfMediaInfo({}, {}, 4));
+    cache.put(File("/src/one.pdf"), PdfMediaInfo({}, {}, 1));
+    cache.put(File("/src/TopVel_x.pdf"), PdfMediaInfo({}, {}, 1));
+    cache.put(File("/src/flyer.pdf"), PdfMediaInfo({}, {}, 1));
+    cache.put(File("/src/missing.pdf"), PdfMediaInfo({}, {}, 0));
   }
 
   std::vector<std::string> render(const ChunkSequence& sequence) const {
@@ -47,7 +47,7 @@ class PageSequencesTest : public ::testing::Test {
     return out;
   }
 
-  std::map<std::string, PdfMediaInfo> cache;
+  MediaInfoCache cache;
   std::vector<std::string> messages;
 };
 

@@ -1,18 +1,13 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pellmoor/chunk_info.h"
+#include "pellmoor/media_info_cache.h"
 #include "pellmoor/pellmoor_text.h"
 #include "pkg_core/print_file_enums.h"
-#include "pkg_pdflib/pdf_media_info.h"
-
-// The key of the blank-page entry in a distribution list's media-info cache;
-// no source file's resolved path is empty.
-inline const std::string kBlankPageMediaKey;
 
 // Turns the source files of a stack or print master into the order of their
 // pages, with blank pages where the printing sides call for them. Page counts
@@ -20,8 +15,8 @@ inline const std::string kBlankPageMediaKey;
 // from the cache has no pages. Notices for the operator go to `messages`.
 class PageSequences {
  public:
-  PageSequences(const std::map<std::string, PdfMediaInfo>& mediaInfoCache,
-                std::vector<std::string>& messages, std::shared_ptr<const PellmoorText> text)
+  PageSequences(const MediaInfoCache& mediaInfoCache, std::vector<std::string>& messages,
+                std::shared_ptr<const PellmoorText> text)
       : mediaInfoCache_(mediaInfoCache), messages_(messages), text_(std::move(text)) {}
 
   ChunkSequence _createChunkedInfo(MediaSides sides, MediaProduction production,
@@ -36,9 +31,7 @@ class PageSequences {
   ChunkSequence _createChunkedInfoDZ(const std::vector<FileInfo>& fileInfos);
 
  private:
-  int pageCount(const File& file) const;
-
-  const std::map<std::string, PdfMediaInfo>& mediaInfoCache_;
+  const MediaInfoCache& mediaInfoCache_;
   std::vector<std::string>& messages_;
   std::shared_ptr<const PellmoorText> text_;
 };

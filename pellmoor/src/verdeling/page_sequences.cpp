@@ -11,11 +11,6 @@ std::string lastPathPart(const std::string& path) {
 
 }  // namespace
 
-int PageSequences::pageCount(const File& file) const {
-  const auto found = mediaInfoCache_.find(file.path());
-  return found == mediaInfoCache_.end() ? 0 : found->second.pages;
-}
-
 ChunkSequence PageSequences::_createChunkedInfo(MediaSides sides, MediaProduction production,
                                                 const std::vector<FileInfo>& fileInfos) {
   switch (sides) {
@@ -43,7 +38,7 @@ ChunkSequence PageSequences::_createChunkedInfoEZdigitaal(
     const std::vector<FileInfo>& fileInfos) const {
   ChunkSequence sequence;
   for (const auto& info : fileInfos) {
-    const int pages = pageCount(info.file);
+    const int pages = mediaInfoCache_.pageCount(info.file);
     for (int page = 1; page <= pages; ++page) {
       const auto chunk = std::make_shared<const ChunkInfo>(page, info.file);
       for (int copy = 0; copy < info.count; ++copy) sequence.push_back(chunk);
@@ -79,7 +74,7 @@ ChunkSequence PageSequences::_createChunkedInfoDZZBdigitaal(
   auto single = _createChunkedInfoEZdigitaal(fileInfos);
   // Without any page there is no first sheet to head the sequence.
   if (single.empty()) return single;
-  if (pageCount(single.front()->file) == 1) {
+  if (mediaInfoCache_.pageCount(single.front()->file) == 1) {
     single.insert(single.begin() + 1, ChunkInfo::blank());
   }
   ChunkSequence sequence;
@@ -104,7 +99,7 @@ ChunkSequence PageSequences::_createChunkedInfoDZZBgrootformaat(
 ChunkSequence PageSequences::_createChunkedInfoDZ(const std::vector<FileInfo>& fileInfos) {
   ChunkSequence sequence;
   for (const auto& info : fileInfos) {
-    const int pages = pageCount(info.file);
+    const int pages = mediaInfoCache_.pageCount(info.file);
     for (int page = 1; page <= pages; page += 2) {
       const auto front = std::make_shared<const ChunkInfo>(page, info.file);
       // The last sheet of a file with an odd page count gets a blank back
