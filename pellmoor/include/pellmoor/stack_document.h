@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "pellmoor/chunk_info.h"
+#include "pellmoor/media_info_cache.h"
+#include "pkg_core/file_values.h"
+#include "pkg_pdflib_tokens/structure_tokens.h"
+
+// The script of one stack or print master: one page per entry of its page
+// sequence, the subject (the shop number) and the metadata map in the PDF's
+// document info. The intermediate file lies in the system's temporary folder.
+// A blank page takes the list's blank-page size; without one (no source of
+// the list has pages) it throws std::runtime_error.
+std::shared_ptr<Document> createStackDocument(const std::string& subject, const File& target,
+                                              const ChunkSequence& chunks,
+                                              const nlohmann::ordered_json& metadata,
+                                              const MediaInfoCache& mediaInfoCache);

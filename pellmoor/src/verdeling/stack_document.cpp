@@ -1,0 +1,90 @@
+#include "pellmoor/stack_document.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "pkg_core/file_extension.h"
+#include "pkg_core/kiv_paths.h"
+#include "pkg_core/string_extension.h"
+#include "pkg_pdflib_tokens/resource_tokens.h"
+#include "pkg_pdflib_tokens/text_tokens.h"
+
+namespace {
+
+PageOrientation orientationOf(double width, double height) {
+  if (width < height) return PageOrientation::portrait;
+  if (width > height) return PageOrientation::landscape;
+  return PageOrientation::unknown;
+}
+
+// From the "width x height" in the target's name, when it has one.
+PageOrientation documentOrientation(const File& target) {
+  const auto dimensions = StringExtension::getDimensions(FileExtension::getName(target));
+  if (!dimensions) return PageOrientation::unknown;
+  const std::string& text = *dimensions;
+  const auto cross = text.find('x');
+  double width = 0;
+  double height = 0;
+  const auto widthText = StringExtension::trim(text.substr(0, cross));
+  const auto heightText = StringExtension::trim(text.substr(cross + 1));
+  if (std::from_chars(widthText.data(), widthText.data() + widthText.size(), width).ec !=
+          std::errc() ||
+      std::from_chars(heightText.data(), heightText.data() + heightText.size(), height).ec !=
+          std::errc()) {
+    return PageOrientation::unknown;
+  }
+  return orientationOf(width, height);
+}
+
+// A page turned against the document's orientation is placed as the
+// document's; otherwise by its own trim box.
+PageOrientation perFileOrientation(const PdfMediaInfo* info, PageOrientation document) {
+  if (!info || info->trimBoxes.empty()) return PageOrientation::unknown;
+  const BoxSize& size = info->trimBoxes.front().size();
+  const PageOrientation file = orientationOf(size.width, size.height);
+  if ((file == PageOrientation::portrait && document == PageOrientation::landscape) ||
+      (file == PageOrientation::landscape && document == PageOrientation::portrait)) {
+    return document;
+  }
+  return file;
+}
+
+}  // namespace
+
+std::shared_ptr<Document> createStackDocument(const std::string& subject, const File& target,
+                                              const ChunkSequence& chunks,
+                                              const nlohmann::ordered_json& metadata,
+                                              const MediaInfoCache& mediaInfoCache) {
+  const File intermediate =
+      FileExtension::withParent(File(FileExtension::getName(target)), KivPaths::instance().tmp());
+  const PageOrientation orientation = documentOrientation(target);
+
+  TokenList children;
+  children.push_back(std::make_shared<Fonts>(
+      TokenList{std::make_shared<Loadfont>("Arial", "Arial.ttf", "unicode", "embedding=true")}));
+  children.push_back(std::make_shared<Stylesheet>(TokenList{std::make_shared<Cdata>(
+      "p {fontname=Arial fontsize=10 leading=10 encoding=unicode charref=true}")}));
+  for (const auto& chunk : chunks) {
+    if (chunk == ChunkInfo::zero()) {
+      const PdfMediaInfo* blank = mediaInfoCache.blankPage();
+      if (!blank) {
+        throw std::runtime_error("No page size for the blank pages of " +
+                                 FileExtension::getName(target));
+      }
+      auto page = std::make_shared<Page>();
+      page->width = blank->mediaBoxes.front().size().width;
+      page->height = blank->mediaBoxes.front().size().height;
+      children.push_back(page);
+    } else {
+      children.push_back(std::make_shared<Mergepdf>(
+          chunk->file.path(), perFileOrientation(mediaInfoCache.find(chunk->file), orientation),
+          chunk->page));
+    }
+  }
+  auto document =
+      std::make_shared<Document>(std::move(children), FileExtension::resolvedPath(target));
+  document->intermediate = FileExtension::resolvedPath(intermediate);
+  document->subject = subject;
+  document->metadata = StringExtension::htmlEscape(metadata.dump());
+  return document;
+}
