@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pellmoor/vergaren.h"
+
+class PdflibWrapper;
+
+// The A5 pick lists of a gathering: one landscape page per shop in
+// "picklists A5.pdf" of the project's "vergaren" folder.
+namespace VergarenPicklists {
+
+// Writes the pick lists through the player and answers the number of pages
+// (a summary page included). For customers with their own packages the shops
+// with equal pick lists are grouped, the largest group becomes the general
+// package, and the shop numbers are appended to `shopOrder` in page order.
+// Player failures are sent to the runner and the job goes on.
+int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
+                   std::vector<std::string>& shopOrder);
+
+}  // namespace VergarenPicklists
