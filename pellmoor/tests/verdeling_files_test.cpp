@@ -31,6 +31,44 @@ TEST(VerdelingFiles, FoldersOfTheListResolveAgainstItsOwnFolder) {
   EXPECT_EQ(VerdelingFiles::outputText("@path"), "@path");
 }
 
+TEST(VerdelingFiles, StackContentPerRowInColumnOrder) {
+  const File list("/p/a/x_verdeling.tsv");
+  const Sheet sheet = Sheet::fromCells({
+      {"", "@path+stacks", "topvels", "/pdf", "/pdf", "extra"},
+      {"@vokId", "@file+DZZB+digitaal", "@topvel", "a.pdf", "b.pdf", "@MERGE"},
+      {"1", "STACK_1", "top_1.pdf", "2", "0", "m.pdf"},
+      {"2", "STACK_2", "", "0", "0.9", ""},
+      {"3", "STACK_3", "top_3.pdf", "x", "0", " "},
+      {"4", "STACK_4", "  ", "1.7", "-1", ""},
+  });
+  const struct {
+    int row;
+    std::vector<std::string> files;
+    std::vector<std::string> registered;
+    bool onlyTopvel;
+  } cases[] = {
+      {2,
+       {"1 x top_1.pdf", "2 x a.pdf", "1 x m.pdf"},
+       {"/p/a/topvels/top_1.pdf", "/pdf/a.pdf", "/p/a/extra/m.pdf"},
+       false},
+      {3, {}, {}, true},
+      {4, {"1 x top_3.pdf"}, {"/p/a/topvels/top_3.pdf"}, true},
+      // A negative amount adds no pages, but its file is still registered.
+      {5, {"1 x a.pdf"}, {"/pdf/a.pdf", "/pdf/b.pdf"}, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.row);
+    std::vector<std::string> registered;
+    const auto content = VerdelingFiles::stackContent(
+        sheet, list, test.row, 1, [&](const File& file) { registered.push_back(file.path()); });
+    std::vector<std::string> files;
+    for (const auto& info : content.files) files.push_back(info.toString());
+    EXPECT_EQ(files, test.files);
+    EXPECT_EQ(registered, test.registered);
+    EXPECT_EQ(content.onlyTopvel, test.onlyTopvel);
+  }
+}
+
 TEST(VerdelingFiles, OnlyEarlierStacksAndPrintMastersAreRemoved) {
   const std::vector<std::string> removed = {"STACK_1.pdf", "PRINTEN_a.PDF", "DRUKKEN_b.pdf"};
   const std::vector<std::string> kept = {"stack_1.pdf", "STACK_1.tsv", "sub/STACK_2.pdf",

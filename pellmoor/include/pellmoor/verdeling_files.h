@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "pellmoor/chunk_info.h"
 #include "pkg_core/file_values.h"
 #include "pkg_spreadsheet/sheet.h"
 
@@ -21,6 +23,18 @@ std::string outputText(const std::string& pathAnnotation);
 // names the file, except in "@topvel" and "@merge" columns where the row's
 // own cell does; the folder is the column's path-row cell.
 File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column);
+
+// What goes into the stack of a data row: from the column right of the first
+// column on, the row's top sheet and merge file once each and every print
+// file as often as the row's amount says, skipping blank names and counts of
+// 0. Each file that goes in is registered first. `onlyTopvel` is set when the
+// list has a "@topvel" column and no other column adds a file.
+struct StackContent {
+  std::vector<FileInfo> files;
+  bool onlyTopvel = false;
+};
+StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
+                          const std::function<void(const File&)>& registerFile);
 
 // Deletes the earlier stacks and print masters ("STACK_", "PRINTEN_",
 // "DRUKKEN_" files ending in ".pdf" in any letter case) directly in the

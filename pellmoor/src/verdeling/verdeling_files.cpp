@@ -28,6 +28,33 @@ File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column) {
   return FileExtension::withParent(File(name), folder);
 }
 
+StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
+                          const std::function<void(const File&)>& registerFile) {
+  enum class Found { none, onlyTopvel, content };
+  Found found = Found::none;
+  StackContent content;
+  for (int column = firstColumn + 1; column < sheet.getColumnCount(); ++column) {
+    const std::string header = sheet.getCell(1, column);
+    const bool topvel = StringExtension::compareToIgnoreCase(header, "@topvel") == 0;
+    const bool merge = StringExtension::compareToIgnoreCase(header, "@merge") == 0;
+    if (topvel && found == Found::none) found = Found::onlyTopvel;
+    const std::string name = topvel || merge ? sheet.getCell(dataRow, column) : header;
+    if (StringExtension::trim(name).empty()) continue;
+    const int count =
+        topvel || merge ? 1
+                        : static_cast<int>(StringExtension::toInt(sheet.getCell(dataRow, column)));
+    if (count == 0) continue;
+    const File file = sourceFile(sheet, list, dataRow, column);
+    registerFile(file);
+    if (count > 0) {
+      content.files.push_back({count, file});
+      if (!topvel) found = Found::content;
+    }
+  }
+  content.onlyTopvel = found == Found::onlyTopvel;
+  return content;
+}
+
 void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun) {
   namespace fs = std::filesystem;
   if (dryRun || !outputDirectory) return;
