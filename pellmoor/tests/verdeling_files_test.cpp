@@ -69,6 +69,27 @@ TEST(VerdelingFiles, StackContentPerRowInColumnOrder) {
   }
 }
 
+TEST(VerdelingFiles, PrintMasterTotalsAndNames) {
+  const Sheet sheet = Sheet::fromCells({
+      {"@path+drukken", "pdf"},
+      {"@file+DZBL+offset", "flyer.a5.pdf"},
+      {"STACK_1", "10"},
+      {"STACK_2", "+5"},
+      {"STACK_3", "2.5"},
+      {"STACK_4", "1KB"},
+      {"STACK_5", "-3"},
+  });
+  const int total = VerdelingFiles::printMasterTotal(sheet, 1);
+  EXPECT_EQ(total, 12);
+  EXPECT_EQ(VerdelingFiles::printMasterTarget(Directory("/p/a/drukken"), "drukken", "flyer.a5.pdf",
+                                              total, true)
+                .path(),
+            "/p/a/drukken/DRUKKEN_flyer.a5 - 12 x drukken.pdf");
+  EXPECT_EQ(
+      VerdelingFiles::printMasterTarget(Directory("/out/"), "groot", "poster", 3, false).path(),
+      "/out/GROOT_poster - 3x printen");
+}
+
 TEST(VerdelingFiles, OnlyEarlierStacksAndPrintMastersAreRemoved) {
   const std::vector<std::string> removed = {"STACK_1.pdf", "PRINTEN_a.PDF", "DRUKKEN_b.pdf"};
   const std::vector<std::string> kept = {"stack_1.pdf", "STACK_1.tsv", "sub/STACK_2.pdf",

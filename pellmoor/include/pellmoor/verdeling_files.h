@@ -36,6 +36,17 @@ struct StackContent {
 StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
                           const std::function<void(const File&)>& registerFile);
 
+// The copies of a print file for all shops: the sum of the column's integer
+// cells (sign and digits only) over every row; decimals and byte sizes do
+// not count.
+int printMasterTotal(const Sheet& sheet, int column);
+// The print master of a column inside the output folder: the upper-cased
+// output text, "_" and the header's file name, with " - " + total + " x
+// drukken" (offset) or " - " + total + "x printen" (grootformaat) before the
+// extension.
+File printMasterTarget(const Directory& outputDirectory, const std::string& outputText,
+                       const std::string& header, int total, bool offset);
+
 // Deletes the earlier stacks and print masters ("STACK_", "PRINTEN_",
 // "DRUKKEN_" files ending in ".pdf" in any letter case) directly in the
 // output folder; hidden files and subfolders stay. Nothing happens in a dry

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pkg_core/file_extension.h"
+#include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
 
 namespace VerdelingFiles {
@@ -53,6 +54,26 @@ StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int
   }
   content.onlyTopvel = found == Found::onlyTopvel;
   return content;
+}
+
+int printMasterTotal(const Sheet& sheet, int column) {
+  int total = 0;
+  for (int row = 0; row < sheet.getRowCount(); ++row) {
+    const std::string cell = sheet.getCell(row, column);
+    if (StringExtension::isInteger(cell)) total += static_cast<int>(StringExtension::toInt(cell));
+  }
+  return total;
+}
+
+File printMasterTarget(const Directory& outputDirectory, const std::string& outputText,
+                       const std::string& header, int total, bool offset) {
+  std::string name = StringExtension::toUpperCase(outputText) + "_" + header;
+  const std::string inserted = " - " + intToText(total) + (offset ? " x drukken" : "x printen");
+  const auto dot = name.find_last_of('.');
+  const auto slash = name.find_last_of('/');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  name.insert(hasExtension ? dot : name.size(), inserted);
+  return FileExtension::withParent(File(name), outputDirectory);
 }
 
 void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun) {
