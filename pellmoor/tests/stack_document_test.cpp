@@ -85,6 +85,16 @@ TEST_F(StackDocumentTest, OnePageTokenPerEntryTurnedToTheDocumentsOrientation) {
   EXPECT_NE(document->intermediate, document->filename);
 }
 
+TEST(StackMetadata, HeaderToRowCellLaterEqualHeaderWinsInPlace) {
+  const Sheet sheet = Sheet::fromCells({
+      {"", "@path+stacks", "pdf", "pdf"},
+      {"@vokId", "@file+DZ", "a.pdf", "@vokId"},
+      {"001", "STACK_1", "2", "002"},
+  });
+  EXPECT_EQ(stackMetadata(sheet, 2).dump(),
+            R"({"@type":"digitaal","@vokId":"002","@file+DZ":"STACK_1","a.pdf":"2"})");
+}
+
 TEST_F(StackDocumentTest, BlankPageWithoutAnySizedSourceIsAnError) {
   MediaInfoCache empty;
   empty.put(File("/src/missing.pdf"), PdfMediaInfo({}, {}, 0));

@@ -9,6 +9,12 @@
 #include "pellmoor/media_info_cache.h"
 #include "pkg_core/file_values.h"
 #include "pkg_pdflib_tokens/structure_tokens.h"
+#include "pkg_spreadsheet/sheet.h"
+
+// The document-info metadata of a stack: "@type" "digitaal", then each
+// header-row cell with the row's cell below it; of equal headers the later
+// cell's text is kept at the first one's place.
+nlohmann::ordered_json stackMetadata(const Sheet& sheet, int dataRow);
 
 // The script of one stack or print master: one page per entry of its page
 // sequence, the subject (the shop number) and the metadata map in the PDF's

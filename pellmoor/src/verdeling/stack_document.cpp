@@ -51,6 +51,15 @@ PageOrientation perFileOrientation(const PdfMediaInfo* info, PageOrientation doc
 
 }  // namespace
 
+nlohmann::ordered_json stackMetadata(const Sheet& sheet, int dataRow) {
+  nlohmann::ordered_json metadata = nlohmann::ordered_json::object();
+  metadata["@type"] = "digitaal";
+  for (int column = 0; column < sheet.getColumnCount(); ++column) {
+    metadata[sheet.getCell(1, column)] = sheet.getCell(dataRow, column);
+  }
+  return metadata;
+}
+
 std::shared_ptr<Document> createStackDocument(const std::string& subject, const File& target,
                                               const ChunkSequence& chunks,
                                               const nlohmann::ordered_json& metadata,
