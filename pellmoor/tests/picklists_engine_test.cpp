@@ -170,3 +170,41 @@ TEST(Picklists, NothingIsImposedWithoutTheA5File) {
   VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
   EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren")));
 }
+
+TEST(Picklists, GeneralPackageIsTheLargestSubgroupOfTheLargestGroup) {
+  TestFolder folder("Tovik/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  const VergaarInfo other{"stacks_flyer", "row_DZ", "Filiaal specifiek", "", {}};
+  // Four share their quantities and split two and two; three alike have others.
+  vergaren.filialen = {
+      shop(vergaren, "1", {kPosterFew}),       shop(vergaren, "2", {kPoster, kFolder}),
+      shop(vergaren, "3", {kPoster, other}),   shop(vergaren, "4", {kPosterFew}),
+      shop(vergaren, "5", {kPoster, kFolder}), shop(vergaren, "6", {kPoster, other}),
+      shop(vergaren, "7", {kPosterFew})};
+  std::vector<std::string> order;
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 8);
+  EXPECT_EQ(order, (std::vector<std::string>{"2", "5", "3", "6", "1", "4", "7"}));
+  const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
+  ASSERT_EQ(pages.size(), 8u);
+  EXPECT_NE(pages[0].find("Aantal algemene pakketten: 2"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("Aantal filiaal specifieke pakketten: 5"), std::string::npos);
+  EXPECT_FALSE(vergaren.filialen[4].filiaalSpecifiek);
+  EXPECT_TRUE(vergaren.filialen[2].filiaalSpecifiek);
+}
+
+TEST(Picklists, GroupedShopsWithoutEntriesGiveTheSummaryAlone) {
+  TestFolder folder("Bramwick/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  vergaren.filialen = {shop(vergaren, "1", {}), shop(vergaren, "2", {})};
+  std::vector<std::string> order;
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 1);
+  EXPECT_TRUE(order.empty());
+  const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Aantal algemene pakketten: 0"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("Aantal filiaal specifieke pakketten: 0"), std::string::npos);
+}
