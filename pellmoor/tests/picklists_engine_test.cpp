@@ -119,3 +119,92 @@ TEST(Picklists, NoShopsWritesNothingButRemovesTheOldFile) {
   EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren/picklists A5.pdf")));
 }
+
+TEST(Picklists, ImposedTwoUpInCutAndStackOrder) {
+  TestFolder folder("Generic/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  for (const char* name : {"A1", "B2", "C3", "D4", "E5", "F6", "G7"}) {
+    vergaren.filialen.push_back(shop(vergaren, name, {kFolder}));
+  }
+  std::vector<std::string> order;
+  ASSERT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 7);
+  folder.write("vergaren/picklists A4_000.pdf", "old");
+  folder.write("vergaren/picklists A4_002.pdf", "left from an earlier run");
+
+  VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
+
+  EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren/imposition.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren/picklists A4_000.pdf")));
+  // Only a second stack would replace the second file.
+  EXPECT_EQ(readText(folder.file("vergaren/picklists A4_002.pdf")), "left from an earlier run");
+  const auto sheets = pageTexts(folder.file("vergaren/picklists A4_001.pdf"));
+  ASSERT_EQ(sheets.size(), 4u);
+  // Top slots hold pages 1-4, bottom slots pages 5-7; the last bottom stays empty.
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"A1, Winkel A1", "E5, Winkel E5"},
+      {"B2, Winkel B2", "F6, Winkel F6"},
+      {"C3, Winkel C3", "G7, Winkel G7"},
+      {"D4, Winkel D4", ""}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto top = sheets[i].find(expected[i].first);
+    ASSERT_NE(top, std::string::npos) << sheets[i];
+    if (expected[i].second.empty()) {
+      EXPECT_EQ(sheets[i].find("Winkel", top + expected[i].first.size()), std::string::npos)
+          << sheets[i];
+    } else {
+      EXPECT_GT(sheets[i].find(expected[i].second), top) << sheets[i];
+    }
+  }
+  const std::string size = run("pdfinfo '" + folder.file("vergaren/picklists A4_001.pdf").string() +
+                               "' | grep 'Page size'");
+  EXPECT_NE(size.find("595.276 x 841.89"), std::string::npos) << size;
+}
+
+TEST(Picklists, NothingIsImposedWithoutTheA5File) {
+  TestFolder folder("Generic/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren")));
+}
+
+TEST(Picklists, GeneralPackageIsTheLargestSubgroupOfTheLargestGroup) {
+  TestFolder folder("Tovik/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  const VergaarInfo other{"stacks_flyer", "row_DZ", "Filiaal specifiek", "", {}};
+  // Four share their quantities and split two and two; three alike have others.
+  vergaren.filialen = {
+      shop(vergaren, "1", {kPosterFew}),       shop(vergaren, "2", {kPoster, kFolder}),
+      shop(vergaren, "3", {kPoster, other}),   shop(vergaren, "4", {kPosterFew}),
+      shop(vergaren, "5", {kPoster, kFolder}), shop(vergaren, "6", {kPoster, other}),
+      shop(vergaren, "7", {kPosterFew})};
+  std::vector<std::string> order;
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 8);
+  EXPECT_EQ(order, (std::vector<std::string>{"2", "5", "3", "6", "1", "4", "7"}));
+  const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
+  ASSERT_EQ(pages.size(), 8u);
+  EXPECT_NE(pages[0].find("Aantal algemene pakketten: 2"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("Aantal filiaal specifieke pakketten: 5"), std::string::npos);
+  EXPECT_FALSE(vergaren.filialen[4].filiaalSpecifiek);
+  EXPECT_TRUE(vergaren.filialen[2].filiaalSpecifiek);
+}
+
+TEST(Picklists, GroupedShopsWithoutEntriesGiveTheSummaryAlone) {
+  TestFolder folder("Bramwick/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  vergaren.filialen = {shop(vergaren, "1", {}), shop(vergaren, "2", {})};
+  std::vector<std::string> order;
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 1);
+  EXPECT_TRUE(order.empty());
+  const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Aantal algemene pakketten: 0"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("Aantal filiaal specifieke pakketten: 0"), std::string::npos);
+}

@@ -19,4 +19,9 @@ namespace VergarenPicklists {
 int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
                    std::vector<std::string>& shopOrder);
 
+// Imposes "picklists A5.pdf" two-up on A4 in cut-and-stack order: one file
+// "picklists A4_NNN.pdf" per stack, through a temporary template
+// "imposition.pdf". Nothing happens when there is no A5 file.
+void writePicklistsImposition(Vergaren& vergaren, PdflibWrapper& pdflibWrapper);
+
 }  // namespace VergarenPicklists
