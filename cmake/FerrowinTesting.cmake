@@ -11,6 +11,8 @@ function(ferrowin_add_gtest target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  # Helpers shared by the tests of several folders.
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/test_support)
   # Tests never touch the real home folder: each test program gets its own.
   # The environment is set by the launcher (`env`), since a list of variables
   # does not survive the way test properties are passed on.
