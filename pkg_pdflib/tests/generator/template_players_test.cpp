@@ -160,6 +160,35 @@ TEST(TemplatePlayersTest, MissingBlocksAndTemplatesEndThePlay) {
   EXPECT_THROW(stray->doPlay(), std::runtime_error);
 }
 
+TEST(TemplatePlayersTest, TemplateTextWithoutATemplateNameUsesTheFirstTemplateEntered) {
+  TemplateSetup t;
+  DictData& dict = t.controller.dictData();
+  // "zeta" is entered after "blocks" and lists its blocks in its own order;
+  // entering "blocks" again keeps its first place.
+  dict.templateBlocks["zeta"].emplace("street", PdiBlock(0, t.pdiPage));
+  dict.templateBlocks["zeta"].emplace("city", PdiBlock(0, t.pdiPage));
+  dict.templateBlocks["blocks"].emplace("name", PdiBlock(0, t.pdiPage));
+  auto text = makePlayer<TemplatetextPlayer>(t.controller);
+  text->flowtype = "text";
+  text->children = {t.cdata("x")};
+  text->name = "city";
+  try {
+    text->doPlay();
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Block city from  not found. Available blocks: (address, name)");
+  }
+  text->templateName = "zeta";
+  text->name = "missing";
+  try {
+    text->doPlay();
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "Block missing from zeta not found. Available blocks: (street, city)");
+  }
+}
+
 TEST(TemplatePlayersTest, TemplateImageReportsANegativeFilling) {
   TemplateSetup t;
   const std::string path = t.file("a.png");
@@ -176,7 +205,6 @@ TEST(TemplatePlayersTest, TemplateImageReportsANegativeFilling) {
 
 TEST(TemplatePlayersTest, TemplateTextFitsATextflowIntoTheFirstTemplatesBlock) {
   TemplateSetup t;
-  t.controller.dictData().templateOrder = {"blocks"};
   FakeLibrary& e = t.engine();
   for (int i = 0; i < 4; ++i) {
     const std::string key = "pages[0]/blocks[0]/rect[" + intToText(i) + "]";
