@@ -41,6 +41,8 @@ struct ExampleList {
   std::string output;
   // Rows of a digital list that share their distribution with another row.
   int sharedRows;
+  // The copies of each print file of an offset or large-format list.
+  std::vector<int> totals;
 };
 
 struct ExampleProject {
@@ -57,36 +59,86 @@ const std::vector<ExampleProject>& projects() {
   static const std::vector<ExampleProject> all = {
       {"2027/Fietsplein/week05/lenteactie",
        Customer::Generic,
-       {{"lentefolder_A5_148x210_DZ_digitaal_verdeling.tsv", "Sheet1", MediaProduction::digitaal,
-         MediaSides::dzab, "stacks_A5_148x210_DZ_digitaal", 4},
-        {"affiches_EZ_offset_verdeling.csv", "Sheet1", MediaProduction::offset, MediaSides::ez,
-         "drukken_EZ_offset", 0},
-        {"buitenreclame_EZ_grootformaat_verdeling.xlsx", "Verdeling", MediaProduction::grootformaat,
-         MediaSides::ez, "printen_EZ_grootformaat", 0}},
+       {{"lentefolder_A5_148x210_DZ_digitaal_verdeling.tsv",
+         "Sheet1",
+         MediaProduction::digitaal,
+         MediaSides::dzab,
+         "stacks_A5_148x210_DZ_digitaal",
+         4,
+         {}},
+        {"affiches_EZ_offset_verdeling.csv",
+         "Sheet1",
+         MediaProduction::offset,
+         MediaSides::ez,
+         "drukken_EZ_offset",
+         0,
+         {185, 65}},
+        {"buitenreclame_EZ_grootformaat_verdeling.xlsx",
+         "Verdeling",
+         MediaProduction::grootformaat,
+         MediaSides::ez,
+         "printen_EZ_grootformaat",
+         0,
+         {5, 6}}},
        "Fietsplein_week05_adressen.csv",
        1,
        "3111"},
       {"2027/Tovik/week03/voorjaarsactie",
        Customer::Tovik,
-       {{"kaarten_A5_148x210_DZZB_digitaal_verdeling.tsv", "Sheet1", MediaProduction::digitaal,
-         MediaSides::dzzb, "stacks_A5_148x210_DZZB_digitaal", 7},
-        {"schapstroken_350x43_EZ_digitaal_verdeling.ods", "Schapstroken", MediaProduction::digitaal,
-         MediaSides::ez, "stacks_350x43_EZ_digitaal", 0},
-        {"folder_A4_210x297_DZBL_offset_verdeling.tsv", "Sheet1", MediaProduction::offset,
-         MediaSides::dzbl, "drukken_A4_210x297_DZBL_offset", 0},
-        {"raamstickers_850x300_EZ_grootformaat_verdeling.csv", "Sheet1",
-         MediaProduction::grootformaat, MediaSides::ez, "printen_850x300_EZ_grootformaat", 0}},
+       {{"kaarten_A5_148x210_DZZB_digitaal_verdeling.tsv",
+         "Sheet1",
+         MediaProduction::digitaal,
+         MediaSides::dzzb,
+         "stacks_A5_148x210_DZZB_digitaal",
+         7,
+         {}},
+        {"schapstroken_350x43_EZ_digitaal_verdeling.ods",
+         "Schapstroken",
+         MediaProduction::digitaal,
+         MediaSides::ez,
+         "stacks_350x43_EZ_digitaal",
+         0,
+         {}},
+        {"folder_A4_210x297_DZBL_offset_verdeling.tsv",
+         "Sheet1",
+         MediaProduction::offset,
+         MediaSides::dzbl,
+         "drukken_A4_210x297_DZBL_offset",
+         0,
+         {2680, 630}},
+        {"raamstickers_850x300_EZ_grootformaat_verdeling.csv",
+         "Sheet1",
+         MediaProduction::grootformaat,
+         MediaSides::ez,
+         "printen_850x300_EZ_grootformaat",
+         0,
+         {8}}},
        "Tovik_week03_adressen.csv",
        1,
        "001310"},
       {"2027/Bramwick/week07/tuinseizoen",
        Customer::Bramwick,
-       {{"prijskaartjes_78x110_DZ_digitaal_verdeling.tsv", "Sheet1", MediaProduction::digitaal,
-         MediaSides::dzab, "stacks_78x110_DZ_digitaal", 5},
-        {"posters_500x700_EZ_grootformaat_verdeling.ods", "Posters", MediaProduction::grootformaat,
-         MediaSides::ez, "printen_500x700_EZ_grootformaat", 0},
-        {"insteekkaarten_480x345_EZ_offset_verdeling.xlsx", "Verdeling", MediaProduction::offset,
-         MediaSides::ez, "drukken_480x345_EZ_offset", 0}},
+       {{"prijskaartjes_78x110_DZ_digitaal_verdeling.tsv",
+         "Sheet1",
+         MediaProduction::digitaal,
+         MediaSides::dzab,
+         "stacks_78x110_DZ_digitaal",
+         5,
+         {}},
+        {"posters_500x700_EZ_grootformaat_verdeling.ods",
+         "Posters",
+         MediaProduction::grootformaat,
+         MediaSides::ez,
+         "printen_500x700_EZ_grootformaat",
+         0,
+         {12, 7}},
+        {"insteekkaarten_480x345_EZ_offset_verdeling.xlsx",
+         "Verdeling",
+         MediaProduction::offset,
+         MediaSides::ez,
+         "drukken_480x345_EZ_offset",
+         0,
+         {558, 582}}},
        "Bramwick_week07_adressen.csv",
        2,
        "000485"},
@@ -184,6 +236,17 @@ std::vector<fs::path> pdfsOf(const fs::path& root) {
   return files;
 }
 
+int pageCount(const fs::path& file) {
+  static const std::regex pages(R"(Pages:\s+(\d+))");
+  const std::string info = run("pdfinfo " + quoted(file));
+  std::smatch match;
+  if (!std::regex_search(info, match, pages)) {
+    ADD_FAILURE() << "no page count for " << file;
+    return -1;
+  }
+  return std::stoi(match[1]);
+}
+
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
 TEST(ExamplesTest, EveryDistributionListValidatesAndNamesExistingSources) {
@@ -225,6 +288,27 @@ TEST(ExamplesTest, EveryDistributionListValidatesAndNamesExistingSources) {
           const File source = VerdelingFiles::sourceFile(sheet, file, row, column);
           EXPECT_TRUE(fs::is_regular_file(source.path())) << source.path();
         }
+      }
+
+      // Double-sided lists take sources of whole sheets, so no blank page is added.
+      if (list.sides == MediaSides::dzab) {
+        std::set<std::string> sources;
+        for (int column = firstColumn + 1; column < sheet.getColumnCount(); ++column) {
+          for (int row = firstRow; row < sheet.getRowCount(); ++row) {
+            sources.insert(VerdelingFiles::sourceFile(sheet, file, row, column).path());
+          }
+        }
+        for (const std::string& source : sources) {
+          EXPECT_EQ(pageCount(source) % 2, 0) << source;
+        }
+      }
+
+      if (list.production != MediaProduction::digitaal) {
+        std::vector<int> totals;
+        for (int column = firstColumn + 1; column < sheet.getColumnCount(); ++column) {
+          totals.push_back(VerdelingFiles::printMasterTotal(sheet, column));
+        }
+        EXPECT_EQ(totals, list.totals);
       }
 
       // The distribution of a row: everything right of its stack name and top sheet.
