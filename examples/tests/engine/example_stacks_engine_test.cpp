@@ -94,7 +94,76 @@ struct StackCase {
   std::vector<std::string> pages;
 };
 
-TEST(ExampleStacksEngineTest, RowsPlayIntoStacksInPageOrder) {
+struct PrintMasterCase {
+  std::string list;
+  std::string header;
+  std::string name;
+  std::vector<std::string> pages;
+  const char* size;
+};
+
+fs::path examplePath(const std::string& relative) {
+  return fs::path(EXAMPLES_DIR) / relative;
+}
+
+// Every test gets its own scratch folder; the player's intermediate files are
+// named after their target in the temporary folder, so that folder is a
+// private one too, kept apart from other tests that play the same names.
+class ExampleStacksEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(scratch_.path() / "tmp");
+    ASSERT_EQ(setenv("TMPDIR", (scratch_.path() / "tmp").c_str(), 1), 0);
+  }
+
+  // Plays the files into `target` as the job does; the sequence's notices
+  // are returned.
+  std::vector<std::string> play(const std::vector<File>& registered,
+                                const std::vector<FileInfo>& files, MediaSides sides,
+                                MediaProduction production, const std::string& subject,
+                                const fs::path& target, const nlohmann::ordered_json& metadata) {
+    std::vector<std::string> messages;
+    PdflibWrapper wrapper;
+    MediaInfoCache cache;
+    for (const File& file : registered) cache.registerSourceFile(wrapper, file);
+    PageSequences sequences(cache, messages, std::make_shared<PellmoorTextEn>());
+    const ChunkSequence chunks = sequences._createChunkedInfo(sides, production, files);
+    auto document = createStackDocument(subject, File(target.string()), chunks, metadata, cache);
+    auto controller =
+        ScriptController::create(wrapper, std::make_shared<Pdflib>(TokenList{document}));
+    controller->doPlay();
+    return messages;
+  }
+
+  // The played file is sound, holds exactly `pages`, and its first page keeps
+  // the trim and bleed boxes of `firstSource`'s first page.
+  void expectPlayed(const fs::path& target, const std::string& subject,
+                    const std::vector<std::string>& pages, const std::string& firstSource) {
+    EXPECT_THAT(run("qpdf --check '" + target.string() + "'"),
+                HasSubstr("No syntax or stream encoding errors"));
+    static const std::regex pagesLine(R"(Pages:\s+(\d+))");
+    const std::string info = run("pdfinfo '" + target.string() + "'");
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(info, count, pagesLine)) << info;
+    if (!subject.empty()) {
+      EXPECT_THAT(info, HasSubstr("Subject:         " + subject));
+    }
+    EXPECT_EQ(pageLabels(target, std::stoi(count[1])), pages);
+    const std::string boxes = run("pdfinfo -box -f 1 -l 1 '" + target.string() + "'");
+    const std::string sourceBoxes = run("pdfinfo -box -f 1 -l 1 '" + firstSource + "'");
+    for (const char* box : {"TrimBox", "BleedBox"}) {
+      const std::regex line(std::string("Page +1 ") + box + R"(: +([-\d. ]+))");
+      std::smatch played, source;
+      ASSERT_TRUE(std::regex_search(boxes, played, line)) << boxes;
+      ASSERT_TRUE(std::regex_search(sourceBoxes, source, line)) << sourceBoxes;
+      EXPECT_EQ(played[1].str(), source[1].str()) << box;
+    }
+  }
+
+  ScratchFolder scratch_;
+};
+
+TEST_F(ExampleStacksEngineTest, RowsPlayIntoStacksInPageOrder) {
   const std::string vitamines = "kaart_vitamines_150_hv_silk:1";
   const std::string tuin = "prijskaartjes_tuinplanten_78x110:";
   const std::string dier = "prijskaartjes_dierenvoeding_78x110:";
@@ -128,15 +197,10 @@ TEST(ExampleStacksEngineTest, RowsPlayIntoStacksInPageOrder) {
                      repeated({"schapstrook_zonnebrand_350x43:1"}, 3)})},
   };
 
-  ScratchFolder scratch;
-  // Intermediate files are named after their target in the temporary folder;
-  // a private one keeps them apart from other tests that play the same stacks.
-  fs::create_directories(scratch.path() / "tmp");
-  ASSERT_EQ(setenv("TMPDIR", (scratch.path() / "tmp").c_str(), 1), 0);
   for (const StackCase& stack : cases) {
     SCOPED_TRACE(stack.list + " " + stack.shop);
-    const fs::path listFile = fs::path(EXAMPLES_DIR) / stack.list;
-    const Sheet sheet = readDistributionList(listFile);
+    const File list(examplePath(stack.list).string());
+    const Sheet sheet = readDistributionList(list.path());
     ASSERT_EQ(VerdelingExtension::getMediaSides(sheet), stack.sides);
     const int firstColumn = VerdelingExtension::findFirstColumnIndex(sheet);
     const int idColumn = VerdelingExtension::findVokIdAnnotationColumnIndex(sheet);
@@ -144,46 +208,56 @@ TEST(ExampleStacksEngineTest, RowsPlayIntoStacksInPageOrder) {
     while (row < sheet.getRowCount() && sheet.getCell(row, idColumn) != stack.shop) ++row;
     ASSERT_LT(row, sheet.getRowCount());
 
-    const fs::path target = scratch.path() / sheet.getCell(row, firstColumn);
-    std::vector<std::string> messages;
-    {
-      PdflibWrapper wrapper;
-      MediaInfoCache cache;
-      const VerdelingFiles::StackContent content = VerdelingFiles::stackContent(
-          sheet, File(listFile.string()), row, firstColumn,
-          [&](const File& file) { cache.registerSourceFile(wrapper, file); });
-      PageSequences sequences(cache, messages, std::make_shared<PellmoorTextEn>());
-      const ChunkSequence chunks = sequences._createChunkedInfo(
-          stack.sides, VerdelingExtension::getMediaProduction(sheet), content.files);
-      auto document = createStackDocument(stack.shop, File(target.string()), chunks,
-                                          stackMetadata(sheet, row), cache);
-      auto controller =
-          ScriptController::create(wrapper, std::make_shared<Pdflib>(TokenList{document}));
-      controller->doPlay();
-    }
+    std::vector<File> registered;
+    const VerdelingFiles::StackContent content = VerdelingFiles::stackContent(
+        sheet, list, row, firstColumn, [&](const File& file) { registered.push_back(file); });
+    const fs::path target = scratch_.path() / sheet.getCell(row, firstColumn);
+    const std::vector<std::string> messages =
+        play(registered, content.files, stack.sides, VerdelingExtension::getMediaProduction(sheet),
+             stack.shop, target, stackMetadata(sheet, row));
+    EXPECT_THAT(messages, ::testing::IsEmpty());
+    expectPlayed(target, stack.shop, stack.pages,
+                 VerdelingFiles::sourceFile(sheet, list, row, firstColumn + 1).path());
+  }
+}
 
-    EXPECT_TRUE(messages.empty()) << messages.front();
-    EXPECT_THAT(run("qpdf --check '" + target.string() + "'"),
-                HasSubstr("No syntax or stream encoding errors"));
-    static const std::regex pagesLine(R"(Pages:\s+(\d+))");
-    const std::string info = run("pdfinfo '" + target.string() + "'");
-    std::smatch pages;
-    ASSERT_TRUE(std::regex_search(info, pages, pagesLine)) << info;
-    EXPECT_THAT(info, HasSubstr("Subject:         " + stack.shop));
-    EXPECT_EQ(pageLabels(target, std::stoi(pages[1])), stack.pages);
-    // The source pages keep their boxes: the bleed around the trimmed format.
-    const std::string boxes = run("pdfinfo -box -f 1 -l 1 '" + target.string() + "'");
-    const std::string firstSource = run(
-        "pdfinfo -box -f 1 -l 1 '" +
-        VerdelingFiles::sourceFile(sheet, File(listFile.string()), row, firstColumn + 1).path() +
-        "'");
-    for (const char* box : {"TrimBox", "BleedBox"}) {
-      const std::regex line(std::string("Page +1 ") + box + R"(: +([-\d. ]+))");
-      std::smatch played, source;
-      ASSERT_TRUE(std::regex_search(boxes, played, line)) << boxes;
-      ASSERT_TRUE(std::regex_search(firstSource, source, line)) << firstSource;
-      EXPECT_EQ(played[1].str(), source[1].str()) << box;
-    }
+TEST_F(ExampleStacksEngineTest, ColumnsPlayIntoPrintMasters) {
+  const std::vector<PrintMasterCase> cases = {
+      // Double-sided with a blank back: one blank page closes the print master.
+      {"2027/Tovik/week03/voorjaarsactie/folder_A4_210x297_DZBL_offset_verdeling.tsv",
+       "folder_voorjaar_A4_210x297.pdf",
+       "DRUKKEN_A4_210X297_DZBL_OFFSET_folder_voorjaar_A4_210x297 - 2680 x drukken.pdf",
+       {"folder_voorjaar_A4_210x297:1", "folder_voorjaar_A4_210x297:2",
+        "folder_voorjaar_A4_210x297:3", "folder_voorjaar_A4_210x297:4", ""},
+       "Page    5 size:  651.969 x 898.583 pts"},
+      // A landscape banner keeps its landscape page.
+      {"2027/Fietsplein/week05/lenteactie/buitenreclame_EZ_grootformaat_verdeling.xlsx",
+       "spandoek_lenteactie_850x300.pdf",
+       "PRINTEN_EZ_GROOTFORMAAT_spandoek_lenteactie_850x300 - 5x printen.pdf",
+       {"spandoek_lenteactie_850x300:1"},
+       "Page    1 size:  2466.14 x 907.087 pts"},
+  };
+
+  for (const PrintMasterCase& master : cases) {
+    SCOPED_TRACE(master.list + " " + master.header);
+    const File list(examplePath(master.list).string());
+    const Sheet sheet = readDistributionList(list.path());
+    const int firstColumn = VerdelingExtension::findFirstColumnIndex(sheet);
+    int column = firstColumn + 1;
+    while (column < sheet.getColumnCount() && sheet.getCell(1, column) != master.header) ++column;
+    ASSERT_LT(column, sheet.getColumnCount());
+    const MediaProduction production = VerdelingExtension::getMediaProduction(sheet);
+
+    const File target = VerdelingFiles::printMasterTarget(
+        Directory(scratch_.path().string()), VerdelingExtension::getOutputString(sheet),
+        master.header, VerdelingFiles::printMasterTotal(sheet, column),
+        production == MediaProduction::offset);
+    EXPECT_EQ(fs::path(target.path()).filename().string(), master.name);
+    const File source = VerdelingFiles::sourceFile(sheet, list, 2, column);
+    play({source}, {{1, source}}, VerdelingExtension::getMediaSides(sheet), production, "",
+         target.path(), nlohmann::ordered_json::object());
+    expectPlayed(target.path(), "", master.pages, source.path());
+    EXPECT_THAT(run("pdfinfo -f 1 -l 9 '" + target.path() + "'"), HasSubstr(master.size));
   }
 }
 
