@@ -102,11 +102,34 @@ TEST(Picklists, GroupedModeLeadsWithTheSummaryAndTheGeneralPackage) {
     const RunnerMessage message = *job.port.receive();
     if (const auto* text = std::get_if<std::string>(&message)) {
       if (*text == "end") break;
-      lines.push_back(*text);
+    } else if (const auto* info = std::get_if<KivLogInfo>(&message)) {
+      lines.push_back(info->message());
     }
   }
   EXPECT_EQ(lines,
             std::vector<std::string>{"Created picklists: /week12/vergaren/picklists A5.pdf"});
+}
+
+TEST(Picklists, MarkupCharactersOfOutsideTextsAreShownAsWritten) {
+  TestFolder folder("Bramwick/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  Filiaal filiaal = Filiaal::fromProjectRoot(folder.path(), "Bakker & Zn <Centrum>", "", "000007");
+  filiaal.addInfo({"stacks_A5>A6_ez", "row_EZ", "Filiaal specifiek", "", {}});
+  filiaal.addBramwickExtraBonItemsData(
+      BramwickExtraBonItemsData("000007", {{"Pen & <Papier>", "3"}}, {}));
+  vergaren.filialen = {filiaal};
+  std::vector<std::string> order;
+
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 2);
+  const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[1].find("000007, Bakker & Zn <Centrum>"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("A5>A6"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("Pen & <Papier>"), std::string::npos) << pages[1];
+  VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("vergaren/picklists A4_001.pdf")));
 }
 
 TEST(Picklists, NoShopsWritesNothingButRemovesTheOldFile) {
