@@ -49,8 +49,9 @@ File printMasterTarget(const Directory& outputDirectory, const std::string& outp
 
 // Deletes the earlier stacks and print masters ("STACK_", "PRINTEN_",
 // "DRUKKEN_" files ending in ".pdf" in any letter case) directly in the
-// output folder; hidden files and subfolders stay. Nothing happens in a dry
-// run or without an existing output folder.
-void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun);
+// output folder; hidden files, subfolders and the files `keep` answers true
+// for stay. Nothing happens in a dry run or without an existing output folder.
+void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun,
+                          const std::function<bool(const File&)>& keep = {});
 
 }  // namespace VerdelingFiles

@@ -76,7 +76,8 @@ File printMasterTarget(const Directory& outputDirectory, const std::string& outp
   return FileExtension::withParent(File(name), outputDirectory);
 }
 
-void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun) {
+void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun,
+                          const std::function<bool(const File&)>& keep) {
   namespace fs = std::filesystem;
   if (dryRun || !outputDirectory) return;
   std::error_code error;
@@ -86,7 +87,7 @@ void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool 
     for (const auto& entry : fs::directory_iterator(outputDirectory->path())) {
       if (!entry.is_regular_file() && !entry.is_symlink()) continue;
       const File file(entry.path().string());
-      if (!FileExtension::isNotHidden(file)) continue;
+      if (!FileExtension::isNotHidden(file) || (keep && keep(file))) continue;
       const std::string name = entry.path().filename().string();
       if (name.starts_with(prefix) && StringExtension::toLowerCase(name).ends_with(".pdf")) {
         doomed.push_back(entry.path());
