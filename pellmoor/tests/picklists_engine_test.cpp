@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pellmoor/picklists.h"
+#include "pellmoor/run_scratch_folder.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "test_folder.h"
 #include "test_job.h"
@@ -55,8 +56,9 @@ TEST(Picklists, PlainModeGivesOnePagePerShopInGatheringOrder) {
   vergaren.filialen = {shop(vergaren, "000003", {kFolder, kPoster}), shop(vergaren, "000001", {}),
                        shop(vergaren, "000002", {kPoster})};
   std::vector<std::string> order;
+  RunScratchFolder scratch(folder.path());
 
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 3);
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 3);
   EXPECT_TRUE(order.empty());
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 3u);
@@ -80,8 +82,9 @@ TEST(Picklists, GroupedModeLeadsWithTheSummaryAndTheGeneralPackage) {
                        shop(vergaren, "5", {kPoster}),    shop(vergaren, "6", {})};
   folder.write("vergaren/picklists A5.pdf", "old");
   std::vector<std::string> order;
+  RunScratchFolder scratch(folder.path());
 
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 6);
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 6);
   EXPECT_EQ(order, (std::vector<std::string>{"2", "4", "5", "1", "3"}));
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 6u);
@@ -121,8 +124,9 @@ TEST(Picklists, MarkupCharactersOfOutsideTextsAreShownAsWritten) {
       BramwickExtraBonItemsData("000007", {{"Pen & <Papier>", "3"}}, {}));
   vergaren.filialen = {filiaal};
   std::vector<std::string> order;
+  RunScratchFolder scratch(folder.path());
 
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 2);
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 2);
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_NE(pages[1].find("000007, Bakker & Zn <Centrum>"), std::string::npos) << pages[1];
@@ -139,7 +143,8 @@ TEST(Picklists, NoShopsWritesNothingButRemovesTheOldFile) {
   Vergaren vergaren(job.parameters);
   folder.write("vergaren/picklists A5.pdf", "old");
   std::vector<std::string> order;
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 0);
+  RunScratchFolder scratch(folder.path());
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren/picklists A5.pdf")));
 }
 
@@ -152,7 +157,8 @@ TEST(Picklists, ImposedTwoUpInCutAndStackOrder) {
     vergaren.filialen.push_back(shop(vergaren, name, {kFolder}));
   }
   std::vector<std::string> order;
-  ASSERT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 7);
+  RunScratchFolder scratch(folder.path());
+  ASSERT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 7);
   folder.write("vergaren/picklists A4_000.pdf", "old");
   folder.write("vergaren/picklists A4_002.pdf", "left from an earlier run");
 
@@ -207,7 +213,8 @@ TEST(Picklists, GeneralPackageIsTheLargestSubgroupOfTheLargestGroup) {
       shop(vergaren, "5", {kPoster, kFolder}), shop(vergaren, "6", {kPoster, other}),
       shop(vergaren, "7", {kPosterFew})};
   std::vector<std::string> order;
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 8);
+  RunScratchFolder scratch(folder.path());
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 8);
   EXPECT_EQ(order, (std::vector<std::string>{"2", "5", "3", "6", "1", "4", "7"}));
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 8u);
@@ -224,7 +231,8 @@ TEST(Picklists, GroupedShopsWithoutEntriesGiveTheSummaryAlone) {
   Vergaren vergaren(job.parameters);
   vergaren.filialen = {shop(vergaren, "1", {}), shop(vergaren, "2", {})};
   std::vector<std::string> order;
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 1);
+  RunScratchFolder scratch(folder.path());
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 1);
   EXPECT_TRUE(order.empty());
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 1u);
