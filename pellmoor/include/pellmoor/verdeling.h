@@ -1,10 +1,14 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "pellmoor/chunk_info.h"
 #include "pellmoor/filiaal.h"
@@ -15,6 +19,7 @@
 #include "pellmoor/vergaren.h"
 #include "pkg_core/file_values.h"
 #include "pkg_core/print_file_enums.h"
+#include "pkg_pdflib/pdf_media_info.h"
 #include "pkg_pdflib_tokens/structure_tokens.h"
 #include "pkg_spreadsheet/sheet.h"
 
@@ -78,6 +83,13 @@ class Verdeling {
 
  private:
   struct Annotations;
+  // Where the rows and columns of the sheet being processed stand in the
+  // list itself: the optimised sheet of a general package has a column and
+  // possibly a row more.
+  struct SheetOrigin {
+    int insertedColumn = -1;
+    int insertedRow = -1;
+  };
 
   void _doProcess(Sheet& sheet);
   void _createDocumentDigitaal(Sheet& sheet, const Annotations& annotations);
@@ -85,11 +97,25 @@ class Verdeling {
   void _createOverview(const Sheet& sheet, const Annotations& annotations,
                        const std::vector<File>& files);
   std::optional<Sheet> _getOptimizedSheetV2(const Sheet& sheet);
+  std::shared_ptr<Document> _createTopvel(const File& file, MediaSides sides,
+                                          const PdfMediaInfo& reference, const std::string& markup);
+  static std::size_t _findFilenameSortingInsertionPoint(
+      const std::vector<std::shared_ptr<Document>>& documents);
+
+  bool outputInsideProject() const;
   void registerSourceFile(const Sheet& sheet, int column, const File& file);
   void addDocument(const std::string& subject, const File& target, const ChunkSequence& chunks,
-                   const std::string& metadata);
+                   const nlohmann::ordered_json& metadata, int row);
   std::string intermediateFor(const File& target);
+  // A line of `messages` for the operator: the list's name, "Error: " or
+  // "Warning: " and the text in the run's language.
+  void addError(const std::string& dutch, const std::string& english);
+  void addWarning(const std::string& dutch, const std::string& english);
   std::string listName() const;
+  // The row and column numbers of the list, as its validation counts them.
+  int listRow(int row) const;
+  int listColumn(int column) const;
+  std::string columnText(const Sheet& sheet, int column) const;
 
   PdflibWrapper& pdflibWrapper_;
   std::filesystem::path file_;
@@ -101,5 +127,10 @@ class Verdeling {
   std::vector<std::shared_ptr<Document>> extraDocuments_;
   MediaInfoCache mediaInfoCache_;
   std::optional<Directory> outputDirectory_;
-  std::vector<std::string> reportedMissingSources_;
+  SheetOrigin origin_;
+  // The source paths as the scripts name them, for the player's media facts.
+  std::set<std::string> composedSourcePaths_;
+  // The list row each stack was made of.
+  std::map<const Document*, int> documentRows_;
+  bool reportedOutsideProject_ = false;
 };

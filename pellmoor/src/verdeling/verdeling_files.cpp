@@ -30,7 +30,7 @@ File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column) {
 }
 
 StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
-                          const std::function<void(const File&)>& registerFile) {
+                          const std::function<void(const File&, int column)>& registerFile) {
   enum class Found { none, onlyTopvel, content };
   Found found = Found::none;
   StackContent content;
@@ -46,7 +46,7 @@ StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int
                         : static_cast<int>(StringExtension::toInt(sheet.getCell(dataRow, column)));
     if (count == 0) continue;
     const File file = sourceFile(sheet, list, dataRow, column);
-    registerFile(file);
+    registerFile(file, column);
     if (count > 0) {
       content.files.push_back({count, file});
       if (!topvel) found = Found::content;
