@@ -83,7 +83,8 @@ void PellmoorWorker::run() {
 void PellmoorWorker::announceList(const std::filesystem::path& file, std::size_t number) {
   const RunnerSendPort& port = parameters_.sendPort;
   if (number > 1) port.send(std::string("."));
-  port.send(KivLogInfo(ErrorSeverity::info, FileExtension::resolvedPath(File(file.string())), true));
+  port.send(
+      KivLogInfo(ErrorSeverity::info, FileExtension::resolvedPath(File(file.string())), true));
   port.send(std::string("."));
   port.send(ProgressEvent{static_cast<int>(number), static_cast<int>(parameters_.selected.size()),
                           false});
@@ -113,8 +114,7 @@ void PellmoorWorker::firstPass(PdflibWrapper& engine, WorkerPort& workerPort, Ve
 }
 
 void PellmoorWorker::secondPass(PdflibWrapper& engine, WorkerPort& workerPort,
-                                const std::vector<Filiaal>& pickListOrder,
-                                RunOutputs& runOutputs) {
+                                const std::vector<Filiaal>& pickListOrder, RunOutputs& runOutputs) {
   std::size_t number = 0;
   for (const std::filesystem::path& file : parameters_.selected) {
     // An abort of the first pass, or one while the pick lists were written,
