@@ -92,7 +92,7 @@ def main():
              for n in range(1, shop_count + 1)]
 
     for name, sides, products in DIGITAAL_LISTS:
-        output = f"stacks_{PRODUCTS[products[0]][0]}_{sides}_digitaal"
+        output = f"stacks_{name}_{sides}_digitaal"
         rows = [["", "", "", "@path+" + output] + ["pdf"] * len(products),
                 ["@vokId", "@vokLink", "@vokDescription", f"@file+{sides}+digitaal"] +
                 [PRODUCTS[p][0] + ".pdf" for p in products]]
@@ -105,7 +105,7 @@ def main():
 
     for name, sides, route, products in PRINT_LISTS:
         prefix = "drukken" if route == "offset" else "printen"
-        rows = [["", "", "", f"@path+{prefix}_{sides}_{route}"] + ["pdf"] * len(products),
+        rows = [["", "", "", f"@path+{prefix}_{name}_{sides}_{route}"] + ["pdf"] * len(products),
                 ["@vokId", "@vokLink", "@vokDescription", f"@file+{sides}+{route}"] +
                 [PRODUCTS[p][0] + ".pdf" for p in products]]
         for number, link, description in shops:
