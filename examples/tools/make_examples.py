@@ -178,10 +178,12 @@ def product_pages(product, customer):
 
 
 def topvel_pages(topvel, spot):
+    # a one-sided top sheet lists the stack's contents on its front
+    contents = topvel["back"] if topvel["pages"] == 1 else []
     front = {
         "background": (0.0, 0.0, 0.0, 0.0),
         "spot": spot,
-        "lines": [f"TOPVEL {topvel['shop']}"] + topvel["front"],
+        "lines": [f"TOPVEL {topvel['shop']}"] + topvel["front"] + contents,
     }
     pages = [front]
     if topvel["pages"] == 2:
