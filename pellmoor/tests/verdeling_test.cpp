@@ -32,9 +32,17 @@ struct FakeProject : ProjectFixture {
     giveEveryFileTwoPages(setup.engine);
   }
   void source(const std::string& name) const { folder.write("lists/pdf/" + name, "%PDF-1.7"); }
+  // The list read as the job's first pass reads it, into `vergaren`.
+  Verdeling& read(const fs::path& list) {
+    verdelingen.push_back(
+        std::make_unique<Verdeling>(*wrapper, list, job.parameters, vergaren, runOutputs));
+    return verdelingen.back()->read();
+  }
 
   FakeEngineSetup setup;
   std::unique_ptr<PdflibWrapper> wrapper;
+  Vergaren vergaren{job.parameters};
+  std::vector<std::unique_ptr<Verdeling>> verdelingen;
 };
 
 std::vector<std::string> fileNames(const Verdeling& verdeling) {
@@ -77,9 +85,7 @@ TEST(Verdeling, ADigitaalListGivesOneStackPerShopRow) {
        {"4711", "L1", "Shop A", "STACK_4711_A5.pdf", "topvel_4711.pdf", "2", "extra.pdf"},
        {"4720", "L2", "Shop B", "STACK_4720_A5.pdf", "topvel_4720.pdf", "0", ""},
        {"4730", "L3", "Shop C", "STACK_4730_A5.pdf", "topvel_4730.pdf", "1", ""}});
-  Vergaren vergaren(project.job.parameters);
-  Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren, project.runOutputs);
-  verdeling.read();
+  Verdeling& verdeling = project.read(list);
 
   EXPECT_EQ(verdeling.outputDirectory()->path(), (project.root() / "lists/stacks").string());
   EXPECT_THAT(fileNames(verdeling), ElementsAre("STACK_4711_A5.pdf", "STACK_4730_A5.pdf"));
@@ -87,15 +93,16 @@ TEST(Verdeling, ADigitaalListGivesOneStackPerShopRow) {
   // Top sheet, the folder twice and the merge file; two pages each.
   EXPECT_EQ(mergedPages(*verdeling.documents()[0]), 8);
   EXPECT_EQ(mergedPages(*verdeling.documents()[1]), 4);
-  EXPECT_THAT(verdeling.documents()[0]->metadata, HasSubstr("{\"@type\":\"digitaal\",\"@vokId\":\"4711\""));
+  EXPECT_THAT(verdeling.documents()[0]->metadata,
+              HasSubstr("{\"@type\":\"digitaal\",\"@vokId\":\"4711\""));
   EXPECT_THAT(verdeling.messages, Contains("STACK_4720_A5.pdf contains only a topvel, skipped"));
   EXPECT_THAT(verdeling.messages, Not(Contains(HasSubstr("Error"))));
 
-  ASSERT_EQ(vergaren.filialen.size(), 3u);
-  ASSERT_EQ(shop(vergaren, "4711")->info().size(), 1u);
-  EXPECT_EQ(shop(vergaren, "4711")->info()[0].toString(),
+  ASSERT_EQ(project.vergaren.filialen.size(), 3u);
+  ASSERT_EQ(shop(project.vergaren, "4711")->info().size(), 1u);
+  EXPECT_EQ(shop(project.vergaren, "4711")->info()[0].toString(),
             "stacks, STACK_4711_A5.pdf, Filiaal specifiek, ");
-  EXPECT_FALSE(shop(vergaren, "4720")->hasInfo());
+  EXPECT_FALSE(shop(project.vergaren, "4720")->hasInfo());
   EXPECT_TRUE(verdeling.extraDocuments().empty());
 }
 
@@ -146,9 +153,7 @@ TEST(Verdeling, AMissingSourcePdfIsAnErrorNamingTheFileAndItsColumn) {
        kHeaderRow,
        {"4711", "L1", "Shop A", "STACK_4711_A5.pdf", "topvel_4711.pdf", "2", ""},
        {"4720", "L2", "Shop B", "STACK_4720_A5.pdf", "topvel_4720.pdf", "1", "extra.pdf"}});
-  Vergaren vergaren(project.job.parameters);
-  Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren, project.runOutputs);
-  ASSERT_NO_THROW(verdeling.read());
+  Verdeling& verdeling = project.read(list);
 
   const std::string pdf = (project.root() / "lists/pdf/").string();
   std::vector<std::string> errors;
@@ -165,7 +170,7 @@ TEST(Verdeling, AMissingSourcePdfIsAnErrorNamingTheFileAndItsColumn) {
               Contains("w12_verdeling.tsv: Warning: STACK_4711_A5.pdf has no pages, skipped"));
   EXPECT_THAT(fileNames(verdeling), ElementsAre("STACK_4720_A5.pdf"));
   EXPECT_EQ(mergedPages(*verdeling.documents()[0]), 4);
-  EXPECT_FALSE(shop(vergaren, "4711")->hasInfo());
+  EXPECT_FALSE(shop(project.vergaren, "4711")->hasInfo());
 }
 
 TEST(Verdeling, EarlierOutputsAreRemovedOnlyInsideTheProject) {
@@ -195,10 +200,7 @@ TEST(Verdeling, EarlierOutputsAreRemovedOnlyInsideTheProject) {
     fs::create_directories(folder);
     std::ofstream(folder / "STACK_old.pdf") << "earlier run";
 
-    Vergaren vergaren(project.job.parameters);
-    Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren,
-                        project.runOutputs);
-    verdeling.read();
+    Verdeling& verdeling = project.read(list);
     EXPECT_EQ(fs::exists(folder / "STACK_old.pdf"), !c.inside || c.dryRun);
     const std::string error = "w12_verdeling.tsv: Error: output folder " +
                               fs::weakly_canonical(folder).string() +
@@ -223,10 +225,7 @@ TEST(Verdeling, ProblemsOfRowsNameTheListTheRowAndWhatIsWrong) {
                                          {"@vokId", "@vokDescription", "@file+EZ", "flyer.pdf"},
                                          {"4711", "A", "STACK_1.pdf", "1"},
                                          {"4720", "B", "STACK_1.pdf", "2"}});
-    Vergaren vergaren(project.job.parameters);
-    Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren,
-                        project.runOutputs);
-    verdeling.read();
+    Verdeling& verdeling = project.read(list);
     EXPECT_THAT(verdeling.messages,
                 Contains("w12_verdeling.tsv: Error: row 3 (shop 4720): stack name STACK_1.pdf is "
                          "also used by row 2; this row gets no stack"));
@@ -242,10 +241,7 @@ TEST(Verdeling, ProblemsOfRowsNameTheListTheRowAndWhatIsWrong) {
                                                       {"r1", "0"},
                                                       {"r2", "100"},
                                                       {"r3", "250"}});
-    Vergaren vergaren(project.job.parameters);
-    Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren,
-                        project.runOutputs);
-    ASSERT_NO_THROW(verdeling.read());
+    Verdeling& verdeling = project.read(list);
     EXPECT_THAT(verdeling.messages,
                 Contains("w12_verdeling.tsv: Error: row 3, column B \"folder_A4.pdf\": the list "
                          "has no @vokId column, so the copies reach no shop's gathering"));
@@ -261,10 +257,7 @@ TEST(Verdeling, ProblemsOfRowsNameTheListTheRowAndWhatIsWrong) {
                                          {"4711", "A", "STACK_a.pdf", "1"},
                                          {"4711", "A", "STACK_b.pdf", "2"},
                                          {"4720", "B", "STACK_c.pdf", "3"}});
-    Vergaren vergaren(project.job.parameters);
-    Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren,
-                        project.runOutputs);
-    verdeling.read();
+    Verdeling& verdeling = project.read(list);
     try {
       verdeling.changeFileSorting(std::vector<std::string>{"4720", "4711"});
       FAIL() << "no exception";
@@ -323,15 +316,12 @@ TEST(Verdeling, AGeneralPackageWithoutAMeasurableTopSheetIsLeftOut) {
     FakeProject project;
     for (const char* name : {"flyer.pdf", "top_b.pdf", "top_c.pdf"}) project.source(name);
     const auto list = project.writeList("lists/w12_verdeling.tsv", c.rows);
-    Vergaren vergaren(project.job.parameters);
-    Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren,
-                        project.runOutputs);
-    ASSERT_NO_THROW(verdeling.read());
+    Verdeling& verdeling = project.read(list);
     EXPECT_THAT(verdeling.messages, Contains(c.warning));
     EXPECT_THAT(subjects(verdeling), Contains("4730"));
     EXPECT_THAT(subjects(verdeling), Contains("4720"));
     EXPECT_FALSE(fs::exists(project.root() / "vergaren/w12_verdeling_optimized.tsv"));
-    EXPECT_EQ(shop(vergaren, ""), nullptr);
+    EXPECT_EQ(shop(project.vergaren, ""), nullptr);
   }
 }
 
@@ -362,10 +352,7 @@ TEST(Verdeling, StacksOfCustomersWithPackagesAreNumberedInPickListOrder) {
                                          {"4711", "A", "STACK_4711_A5.pdf", "1"},
                                          {"4720", "B", "STACK_4720_A5.pdf", "2"},
                                          {"4730", "C", "STACK_4730_A5.pdf", "3"}});
-    Vergaren vergaren(project.job.parameters);
-    Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren,
-                        project.runOutputs);
-    verdeling.read();
+    Verdeling& verdeling = project.read(list);
     const std::string intermediate = verdeling.documents()[0]->intermediate;
     std::vector<Filiaal> shops;
     for (const auto& name : c.order) {
@@ -388,9 +375,7 @@ TEST(Verdeling, AListOfOneColumnIsReportedAndProcessed) {
   FakeProject project;
   const auto list = project.writeList("lists/w12_verdeling.tsv",
                                       {{"@path+stacks"}, {"@file+EZ"}, {"STACK_1.pdf"}});
-  Vergaren vergaren(project.job.parameters);
-  Verdeling verdeling(*project.wrapper, list, project.job.parameters, vergaren, project.runOutputs);
-  ASSERT_NO_THROW(verdeling.read());
+  Verdeling& verdeling = project.read(list);
   EXPECT_THAT(verdeling.messages, Contains("Sheet1: Error: the list has fewer than two columns, "
                                            "so its rows cannot be checked"));
   EXPECT_TRUE(verdeling.documents().empty());
