@@ -63,27 +63,57 @@ inline Cairo::RefPtr<Cairo::ImageSurface> snapshot(Gtk::Widget& widget) {
   return image;
 }
 
+// The innermost shown GDK window at (x, y) of `window`, with the point in
+// its own coordinates, as GDK finds it for a pointer event from the server.
+inline GdkWindow* windowAt(GdkWindow* window, double& x, double& y) {
+  for (GList* at = gdk_window_peek_children(window); at != nullptr; at = at->next) {
+    auto* child = GDK_WINDOW(at->data);
+    if (!gdk_window_is_visible(child)) continue;
+    int cx = 0, cy = 0, width = 0, height = 0;
+    gdk_window_get_geometry(child, &cx, &cy, &width, &height);
+    if (x >= cx && y >= cy && x < cx + width && y < cy + height) {
+      x -= cx;
+      y -= cy;
+      return windowAt(child, x, y);
+    }
+  }
+  return window;
+}
+
 // A press and release of the first pointer button at the widget's centre,
-// delivered through GTK's event handling as a real click is.
+// delivered to the GDK window under that point as a click from the server
+// would be.
 inline void click(Gtk::Widget& widget) {
-  GdkWindow* window = gtk_widget_get_window(widget.gobj());
-  ASSERT_NE(window, nullptr) << "the widget is not shown";
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
+  GdkWindow* top = gtk_widget_get_window(toplevel);
+  ASSERT_TRUE(top != nullptr && widget.get_mapped()) << "the widget is not shown";
+  int tx = 0;
+  int ty = 0;
+  gtk_widget_translate_coordinates(widget.gobj(), toplevel, widget.get_allocated_width() / 2,
+                                   widget.get_allocated_height() / 2, &tx, &ty);
+  double x = tx;
+  double y = ty;
+  GdkWindow* target = windowAt(top, x, y);
   GdkDevice* pointer =
-      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window)));
-  int x = 0;
-  int y = 0;
-  gtk_widget_translate_coordinates(widget.gobj(), gtk_widget_get_toplevel(widget.gobj()), 0, 0, &x,
-                                   &y);
-  GdkWindow* top = gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj()));
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(top)));
+  for (GdkEventType type : {GDK_ENTER_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(top));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x + widget.get_allocated_width() / 2.0;
-    event->button.y = y + widget.get_allocated_height() / 2.0;
-    event->button.button = 1;
-    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    if (type == GDK_ENTER_NOTIFY) {
+      event->crossing.window = GDK_WINDOW(g_object_ref(target));
+      event->crossing.x = x;
+      event->crossing.y = y;
+      event->crossing.mode = GDK_CROSSING_NORMAL;
+      event->crossing.detail = GDK_NOTIFY_ANCESTOR;
+    } else {
+      event->button.window = GDK_WINDOW(g_object_ref(target));
+      event->button.time = GDK_CURRENT_TIME;
+      event->button.x = x;
+      event->button.y = y;
+      event->button.x_root = tx;
+      event->button.y_root = ty;
+      event->button.button = 1;
+      event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+    }
     gdk_event_set_device(event, pointer);
     gtk_main_do_event(event);
     gdk_event_free(event);

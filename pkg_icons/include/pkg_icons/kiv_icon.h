@@ -9,8 +9,8 @@
 // The ambient icon style of a part of the screen: icons below the widget it
 // is attached to take its size and colour when they are given none.
 struct KivIconTheme {
-  std::optional<int> size;
-  std::optional<Gdk::RGBA> color;
+  std::optional<int> size = {};
+  std::optional<Gdk::RGBA> color = {};
 
   // Attaches the style to `widget` (replacing an earlier one) and redraws the
   // icons below it.

@@ -1,0 +1,186 @@
+#include "pkg_widgets/kiv_buttons.h"
+
+#include <gtkmm/cssprovider.h>
+
+#include <cmath>
+
+#include "pkg_core/number_text.h"
+#include "pkg_core/string_extension.h"
+
+namespace {
+
+void setCursor(Gtk::Button& button, bool enabled) {
+  auto apply = [&button, enabled] {
+    if (GdkWindow* window = gtk_button_get_event_window(button.gobj())) {
+      GdkCursor* cursor =
+          gdk_cursor_new_from_name(gdk_window_get_display(window), enabled ? "pointer" : "default");
+      gdk_window_set_cursor(window, cursor);
+      g_object_unref(cursor);
+    }
+  };
+  if (button.get_realized()) apply();
+}
+
+std::string hexOf(const Gdk::RGBA& colour) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (double channel : {colour.get_red(), colour.get_green(), colour.get_blue()}) {
+    const int value = static_cast<int>(std::lround(channel * 255));
+    text += digits[value / 16];
+    text += digits[value % 16];
+  }
+  return text;
+}
+
+double luminance(const Gdk::RGBA& colour) {
+  auto linear = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(colour.get_red()) + 0.7152 * linear(colour.get_green()) +
+         0.0722 * linear(colour.get_blue());
+}
+
+}  // namespace
+
+bool kivShowsIcon(std::optional<bool> flag, const std::string& caption) {
+  return flag.value_or(true) || caption.empty();
+}
+
+int kivButtonGap(const std::optional<KivButtonThemeExtension>& extension) {
+  return extension && extension->gapWidth ? *extension->gapWidth : 15;
+}
+
+Gdk::RGBA kivMostContrastingBlackOrWhite(const Gdk::RGBA& fill) {
+  const double l = luminance(fill);
+  const double againstBlack = (l + 0.05) / 0.05;
+  const double againstWhite = 1.05 / (l + 0.05);
+  return Gdk::RGBA(againstBlack >= againstWhite ? "#000000" : "#FFFFFF");
+}
+
+KivIconButton::KivIconButton(Fields fields)
+    : fields_(std::move(fields)), row_(Gtk::ORIENTATION_HORIZONTAL) {
+  button_.set_relief(Gtk::RELIEF_NONE);
+  button_.set_focus_on_click(false);
+  button_.get_style_context()->add_class("kiv-icon-button");
+  row_.set_halign(Gtk::ALIGN_CENTER);
+  button_.add(row_);
+  add(button_);
+  button_.signal_clicked().connect([this] {
+    if (!fields_.disabled && fields_.onPressed) fields_.onPressed();
+  });
+  button_.signal_realize().connect([this] { setCursor(button_, !fields_.disabled); });
+  rebuild();
+}
+
+void KivIconButton::update(Fields fields) {
+  fields_ = std::move(fields);
+  rebuild();
+}
+
+void KivIconButton::rebuild() {
+  for (Gtk::Widget* child : row_.get_children()) row_.remove(*child);
+  icon_ = nullptr;
+  caption_ = nullptr;
+  const std::string caption = fields_.label ? fields_.label() : std::string();
+  const std::optional<bool> flag = fields_.theme ? fields_.theme->showIconButtonIcon : std::nullopt;
+  row_.set_spacing(kivButtonGap(fields_.theme));
+  if (kivShowsIcon(flag, caption)) {
+    icon_ = Gtk::make_managed<KivIcon>(fields_.icon, fields_.color, fields_.iconSize);
+    row_.pack_start(*icon_, false, false);
+  }
+  if (fields_.label) {
+    caption_ = Gtk::make_managed<Gtk::Label>(StringExtension::toUpperCase(caption));
+    row_.pack_start(*caption_, false, false);
+  }
+  row_.show_all();
+  button_.set_size_request(fields_.width.value_or(-1), -1);
+  const std::string name = !caption.empty() ? caption
+                           : !fields_.accessibleName.empty()
+                               ? fields_.accessibleName
+                               : std::string(kivIconsName(fields_.icon));
+  button_.get_accessible()->set_name(name);
+  setDisabled(fields_.disabled);
+  setCursor(button_, !fields_.disabled);
+}
+
+KivFilledButton::KivFilledButton(Fields fields)
+    : fields_(std::move(fields)),
+      row_(Gtk::ORIENTATION_HORIZONTAL),
+      css_(Gtk::CssProvider::create()) {
+  button_.set_focus_on_click(false);
+  button_.get_style_context()->add_class("kiv-filled-button");
+  button_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  button_.add(row_);
+  add(button_);
+  button_.signal_clicked().connect([this] {
+    if (!fields_.disabled && fields_.onPressed) fields_.onPressed();
+  });
+  button_.signal_realize().connect([this] { setCursor(button_, !fields_.disabled); });
+  rebuild();
+}
+
+void KivFilledButton::update(Fields fields) {
+  fields_ = std::move(fields);
+  rebuild();
+}
+
+void KivFilledButton::rebuild() {
+  for (Gtk::Widget* child : row_.get_children()) row_.remove(*child);
+  const Gdk::RGBA fill = fields_.color.value_or(Gdk::RGBA("#6750A4"));
+  content_ = kivMostContrastingBlackOrWhite(fill);
+  const int padding = fields_.horizontalPadding;
+  css_->load_from_data("button { background-image: none; background-color: " + hexOf(fill) +
+                       "; color: " + hexOf(content_) + "; padding: 0 " + intToText(padding) + "px" +
+                       "; }");
+  const std::string caption = fields_.label ? fields_.label() : std::string();
+  const std::optional<bool> flag =
+      fields_.theme ? fields_.theme->showFilledButtonIcon : std::nullopt;
+  const bool showsIcon = fields_.icon && kivShowsIcon(flag, caption);
+  row_.set_spacing(kivButtonGap(fields_.theme));
+  if (showsIcon)
+    row_.pack_start(*Gtk::make_managed<KivIcon>(*fields_.icon, content_, fields_.iconSize), false,
+                    false);
+  if (fields_.label)
+    row_.pack_start(*Gtk::make_managed<Gtk::Label>(StringExtension::toUpperCase(caption)), false,
+                    false);
+  row_.set_halign(showsIcon && fields_.label ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);
+  row_.show_all();
+  const int minWidth = fields_.theme ? fields_.theme->minWidth.value_or(0) : 0;
+  const int minHeight = fields_.theme ? fields_.theme->minHeight.value_or(0) : 0;
+  button_.set_size_request(minWidth > 0 ? minWidth : -1, minHeight > 0 ? minHeight : -1);
+  const std::string tooltip = fields_.tooltip ? fields_.tooltip() : std::string();
+  const bool showsTooltip = !tooltip.empty() && tooltip != caption;
+  button_.set_has_tooltip(showsTooltip);
+  button_.set_tooltip_text(showsTooltip ? tooltip : "");
+  button_.get_accessible()->set_name(!caption.empty()   ? caption
+                                     : !tooltip.empty() ? tooltip
+                                                        : "button");
+  setDisabled(fields_.disabled);
+  setCursor(button_, !fields_.disabled);
+}
+
+KivCheckBox::KivCheckBox(Fields fields)
+    : KivIconButton(iconFields(fields)), fields_(std::move(fields)) {
+  button().set_size_request(24, 24);
+  atk_object_set_role(button().get_accessible()->gobj(), ATK_ROLE_CHECK_BOX);
+  update(fields_);
+}
+
+KivIconButton::Fields KivCheckBox::iconFields(const Fields& fields) {
+  KivIconButton::Fields result;
+  result.icon = fields.value ? KivIcons::checkboxChecked : KivIcons::checkboxUnchecked;
+  result.disabled = fields.disabled;
+  result.accessibleName = fields.accessibleName;
+  result.onPressed = [changed = fields.onChanged, value = fields.value,
+                      disabled = fields.disabled] {
+    if (!disabled && changed) changed(!value);
+  };
+  return result;
+}
+
+void KivCheckBox::update(Fields fields) {
+  fields_ = std::move(fields);
+  KivIconButton::update(iconFields(fields_));
+  AtkObject* accessible = button().get_accessible()->gobj();
+  atk_object_notify_state_change(accessible, ATK_STATE_CHECKED, fields_.value);
+}
