@@ -1,6 +1,7 @@
 #include "pkg_state_management/kiv_future_wrapper.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,10 @@
 namespace {
 
 thread_local std::vector<std::function<void()>> pending;
+// Alive while a drain task waits in (or runs from) a task queue; a queue that
+// ends with the task still in it lets it expire, so the callbacks left are
+// drained from the next queue.
+thread_local std::weak_ptr<bool> drainScheduled;
 
 void runLogged(const std::function<void()>& callback) {
   try {
@@ -24,16 +29,23 @@ void runLogged(const std::function<void()>& callback) {
 }
 
 void drain() {
-  if (pending.empty()) return;
   std::vector<std::function<void()>> pass = std::exchange(pending, {});
   for (const std::function<void()>& callback : pass) runLogged(callback);
-  // Callbacks queued during the pass run in a later task.
-  if (!pending.empty()) KivTaskQueue::current().post(drain);
+}
+
+void scheduleDrain() {
+  auto token = std::make_shared<bool>(true);
+  drainScheduled = token;
+  KivTaskQueue::current().post([token] {
+    drain();
+    // Callbacks queued during the pass run in a later task.
+    if (!pending.empty()) scheduleDrain();
+  });
 }
 
 }  // namespace
 
 void futureWrapper(std::function<void()> callback) {
   pending.push_back(std::move(callback));
-  if (pending.size() == 1) KivTaskQueue::current().post(drain);
+  if (drainScheduled.expired()) scheduleDrain();
 }

@@ -35,4 +35,18 @@ TEST(FutureWrapper, RunsEveryCallbackOnceInOrderAcrossPassesAndSurvivesThrows) {
   EXPECT_NE(severe.lines[0].find("broken"), std::string::npos);
 }
 
+TEST(FutureWrapper, CallbacksLeftInAnEndedQueueRunFromTheNextOne) {
+  std::vector<std::string> ran;
+  {
+    KivManualTaskQueue ended;
+    KivTaskQueueScope scope(ended);
+    futureWrapper([&] { ran.push_back("left behind"); });
+  }
+  KivManualTaskQueue next;
+  KivTaskQueueScope scope(next);
+  futureWrapper([&] { ran.push_back("new"); });
+  next.runAll();
+  EXPECT_EQ(ran, (std::vector<std::string>{"left behind", "new"}));
+}
+
 }  // namespace

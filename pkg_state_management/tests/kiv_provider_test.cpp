@@ -114,10 +114,11 @@ TEST_F(KivProviderTest, AThrowingDisposeIsLoggedAndTheEndCompletes) {
   auto counter = std::make_shared<Counter>();
   KivProvider<Counter>::place(position, {.create = [&](KivBuildContext&) { return counter; }});
 
+  std::shared_ptr<KivBuildContext> held = position.shared_from_this();
   root->unmount();
   EXPECT_EQ(severe.lines, std::vector<std::string>{"cannot let go"});
   EXPECT_TRUE(counter->disposed());
-  EXPECT_FALSE(position.mounted());
+  EXPECT_FALSE(held->mounted());
 }
 
 TEST_F(KivProviderTest, AProviderWithoutValueIsRefused) {
