@@ -8,6 +8,8 @@
 
 #include <map>
 
+#include "pkg_state_management/kiv_consumer.h"
+#include "pkg_state_management/kiv_provider.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/kiv_selectors.h"
@@ -52,18 +54,8 @@ std::function<std::string()> text(std::string value) {
   return [value] { return value; };
 }
 
-}  // namespace
-
-struct KivGallery::Parts {
-  GalleryPreferences preferences;
-  NoDialogs dialogs;
-};
-
-KivGallery::KivGallery()
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 8), parts_(std::make_unique<Parts>()) {
-  set_border_width(12);
-
-  auto& labels = rowOf(section(*this, "Labels"));
+void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs) {
+  auto& labels = rowOf(section(page, "Labels"));
   labels.pack_start(*Gtk::make_managed<KivLabel>(KivLabel::Fields{.text = text("Verdeellijst")}),
                     false, false);
   labels.pack_start(*Gtk::make_managed<KivLabel>(
@@ -78,7 +70,7 @@ KivGallery::KivGallery()
                         KivLabel::Fields{.text = text(R"({"winkel":12,"stapels":[1,2]})")}),
                     false, false);
 
-  auto& buttons = rowOf(section(*this, "Buttons"));
+  auto& buttons = rowOf(section(page, "Buttons"));
   buttons.pack_start(
       *Gtk::make_managed<KivIconButton>(KivIconButton::Fields{.icon = KivIcons::bugReport}), false,
       false);
@@ -90,15 +82,15 @@ KivGallery::KivGallery()
                      false, false);
   buttons.pack_start(
       *Gtk::make_managed<KivFilledButton>(KivFilledButton::Fields{
-          .icon = KivIcons::play, .label = text("Start"), .color = Gdk::RGBA("#6750A4")}),
+          .icon = KivIcons::play, .label = text("Start"), .color = KivColor(0xFF6750A4)}),
       false, false);
   buttons.pack_start(
       *Gtk::make_managed<KivFilledButton>(KivFilledButton::Fields{
-          .icon = KivIcons::clear, .tooltip = text("Wissen"), .color = Gdk::RGBA("#ED2E1C")}),
+          .icon = KivIcons::clear, .tooltip = text("Wissen"), .color = KivColor(0xFFED2E1C)}),
       false, false);
   buttons.pack_start(
       *Gtk::make_managed<KivFilledButton>(KivFilledButton::Fields{
-          .label = text("Afbreken"), .color = Gdk::RGBA("#FFEB3B"), .disabled = true}),
+          .label = text("Afbreken"), .color = KivColor(0xFFFFEB3B), .disabled = true}),
       false, false);
   buttons.pack_start(*Gtk::make_managed<KivCheckBox>(KivCheckBox::Fields{.value = true}), false,
                      false);
@@ -108,7 +100,7 @@ KivGallery::KivGallery()
       *Gtk::make_managed<KivCheckBox>(KivCheckBox::Fields{.value = true, .disabled = true}), false,
       false);
 
-  auto& selectors = dynamic_cast<Gtk::Box&>(section(*this, "Selectors"));
+  auto& selectors = dynamic_cast<Gtk::Box&>(section(page, "Selectors"));
   selectors.set_orientation(Gtk::ORIENTATION_VERTICAL);
   selectors.pack_start(
       *Gtk::make_managed<KivSingleDirectorySelector>(
@@ -116,14 +108,14 @@ KivGallery::KivGallery()
                                   .hint = "Kies de projectmap",
                                   .preferenceKey = "input.project.root",
                                   .directory = std::string("/data/projecten/week 12")},
-          parts_->preferences, parts_->dialogs),
+          preferences, dialogs),
       false, false);
   selectors.pack_start(*Gtk::make_managed<KivSingleFileSelector>(
                            KivPathSelector::Fields{.label = "Winkel exemplaren",
                                                    .hint = "Kies het bestand met winkel exemplaren",
                                                    .preferenceKey = "input.tovik.winkel.exemplaren",
                                                    .extensions = {"xlsx"}},
-                           parts_->preferences, parts_->dialogs),
+                           preferences, dialogs),
                        false, false);
   selectors.pack_start(
       *Gtk::make_managed<KivSingleFileSelector>(
@@ -133,10 +125,10 @@ KivGallery::KivGallery()
                                   .preferenceKey = "input.tovik.extra.bon.items",
                                   .extensions = {"xlsx"},
                                   .file = std::string("/data/klanten/extra bon items.xlsx")},
-          parts_->preferences, parts_->dialogs),
+          preferences, dialogs),
       false, false);
 
-  auto& icons = dynamic_cast<Gtk::Box&>(section(*this, "Icons"));
+  auto& icons = dynamic_cast<Gtk::Box&>(section(page, "Icons"));
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_row_spacing(4);
   grid->set_column_spacing(4);
@@ -149,8 +141,57 @@ KivGallery::KivGallery()
   icons.pack_start(*grid, false, false);
 }
 
-KivGallery::~KivGallery() = default;
+template <class T>
+std::shared_ptr<T> unowned(T& value) {
+  return std::shared_ptr<T>(&value, [](T*) {});
+}
 
-void KivGallery::setDark(bool dark) {
-  Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dark;
+Gtk::Widget* buildPage(KivDarkModeModel& darkMode, IApplication& preferences,
+                       KivPathDialogs& dialogs) {
+  auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  page->set_border_width(12);
+  auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  header->pack_start(*Gtk::make_managed<KivCheckBox>(KivCheckBox::Fields{
+                         .value = darkMode.mode() == KivThemeMode::dark,
+                         .onChanged = [&darkMode](bool) { darkMode.toggleMode(); },
+                         .accessibleName = "Dark mode"}),
+                     false, false);
+  header->pack_start(*Gtk::make_managed<Gtk::Label>("Dark mode"), false, false);
+  page->pack_start(*header, false, false);
+  fillPage(*page, preferences, dialogs);
+  return page;
+}
+
+}  // namespace
+
+struct KivGallery::Fakes {
+  GalleryPreferences preferences;
+  NoDialogs dialogs;
+};
+
+KivGallery::KivGallery(KivThemeMode mode)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      fakes_(std::make_unique<Fakes>()),
+      darkMode_(mode),
+      sheet_(
+          themes_, darkMode_, [] { return false; },
+          [this](const std::string& css) { style_.load(css); }),
+      host_(*this) {
+  pack_start(slot_, true, true);
+  KivBuildContext& sheet = KivProvider<KivThemeStyleSheet>::place(
+      host_.root(),
+      {.create = [this](KivBuildContext&) { return unowned(sheet_); }, .dispose = false});
+  KivBuildContext& dark = KivProvider<KivDarkModeModel>::place(
+      sheet, {.create = [this](KivBuildContext&) { return unowned(darkMode_); }, .dispose = false});
+  slot_.showProduct(KivConsumer<Gtk::Widget*, KivDarkModeModel>::place(
+      dark,
+      [this](KivBuildContext&, KivDarkModeModel& model) {
+        ++builds_;
+        return buildPage(model, fakes_->preferences, fakes_->dialogs);
+      },
+      [this](Gtk::Widget* page) { slot_.showProduct(page); }));
+}
+
+KivGallery::~KivGallery() {
+  host_.root().unmount();
 }

@@ -2,10 +2,13 @@
 
 #include <gtkmm/cssprovider.h>
 
-#include <cmath>
-
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_dark_mode/kiv_theme_style_sheet.h"
+#include "pkg_state_management/kiv_provider.h"
+#include "pkg_themes/kiv_color.h"
+#include "pkg_themes/kiv_theme_css.h"
+#include "pkg_widgets/kiv_screen_host.h"
 
 namespace {
 
@@ -21,25 +24,6 @@ void setCursor(Gtk::Button& button, bool enabled) {
   if (button.get_realized()) apply();
 }
 
-std::string hexOf(const Gdk::RGBA& colour) {
-  static constexpr char digits[] = "0123456789ABCDEF";
-  std::string text = "#";
-  for (double channel : {colour.get_red(), colour.get_green(), colour.get_blue()}) {
-    const int value = static_cast<int>(std::lround(channel * 255));
-    text += digits[value / 16];
-    text += digits[value % 16];
-  }
-  return text;
-}
-
-double luminance(const Gdk::RGBA& colour) {
-  auto linear = [](double c) {
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(colour.get_red()) + 0.7152 * linear(colour.get_green()) +
-         0.0722 * linear(colour.get_blue());
-}
-
 }  // namespace
 
 bool kivShowsIcon(std::optional<bool> flag, const std::string& caption) {
@@ -47,14 +31,29 @@ bool kivShowsIcon(std::optional<bool> flag, const std::string& caption) {
 }
 
 int kivButtonGap(const std::optional<KivButtonThemeExtension>& extension) {
-  return extension && extension->gapWidth ? *extension->gapWidth : 15;
+  return extension ? static_cast<int>(extension->size) : 15;
 }
 
-Gdk::RGBA kivMostContrastingBlackOrWhite(const Gdk::RGBA& fill) {
-  const double l = luminance(fill);
-  const double againstBlack = (l + 0.05) / 0.05;
-  const double againstWhite = 1.05 / (l + 0.05);
-  return Gdk::RGBA(againstBlack >= againstWhite ? "#000000" : "#FFFFFF");
+const KivThemeData* kivAmbientTheme(const Gtk::Widget& widget) {
+  KivBuildContext* position = KivScreenHost::positionOf(widget);
+  if (position == nullptr) return nullptr;
+  // The style sheet knows the theme of the current mode.
+  if (auto* sheet = KivProvider<KivThemeStyleSheet>::maybeOf(*position)) return &sheet->theme();
+  return KivProvider<KivThemeData>::maybeOf(*position);
+}
+
+std::optional<KivButtonThemeExtension> kivButtonExtension(
+    const std::optional<KivButtonThemeExtension>& own, const Gtk::Widget& widget) {
+  if (own) return own;
+  if (const KivThemeData* theme = kivAmbientTheme(widget)) return theme->buttonExtension;
+  return std::nullopt;
+}
+
+Gdk::RGBA kivRgba(KivColor color) {
+  Gdk::RGBA rgba;
+  rgba.set_rgba(color.red() / 255.0, color.green() / 255.0, color.blue() / 255.0,
+                color.alpha() / 255.0);
+  return rgba;
 }
 
 KivIconButton::KivIconButton(Fields fields)
@@ -82,10 +81,13 @@ void KivIconButton::rebuild() {
   icon_ = nullptr;
   caption_ = nullptr;
   const std::string caption = fields_.label ? fields_.label() : std::string();
-  const std::optional<bool> flag = fields_.theme ? fields_.theme->showIconButtonIcon : std::nullopt;
-  row_.set_spacing(kivButtonGap(fields_.theme));
+  const auto extension = kivButtonExtension(fields_.extension, *this);
+  const std::optional<bool> flag = extension ? extension->iconButtonShowsIcon : std::nullopt;
+  row_.set_spacing(kivButtonGap(extension));
   if (kivShowsIcon(flag, caption)) {
-    icon_ = Gtk::make_managed<KivIcon>(fields_.icon, fields_.color, fields_.iconSize);
+    std::optional<Gdk::RGBA> colour;
+    if (fields_.color) colour = kivRgba(*fields_.color);
+    icon_ = Gtk::make_managed<KivIcon>(fields_.icon, colour, fields_.iconSize);
     row_.pack_start(*icon_, false, false);
   }
   if (fields_.label) {
@@ -126,27 +128,32 @@ void KivFilledButton::update(Fields fields) {
 
 void KivFilledButton::rebuild() {
   for (Gtk::Widget* child : row_.get_children()) row_.remove(*child);
-  const Gdk::RGBA fill = fields_.color.value_or(Gdk::RGBA("#6750A4"));
-  content_ = kivMostContrastingBlackOrWhite(fill);
+  const KivThemeData* theme = kivAmbientTheme(*this);
+  // Without a theme above, the toolkit's baseline primary colour.
+  fill_ =
+      fields_.color.value_or(theme != nullptr ? theme->colorScheme.primary : KivColor(0xFF6750A4));
+  content_ = ColorExtension::mostContrastingBlackOrWhite(fill_);
   const int padding = fields_.horizontalPadding;
-  css_->load_from_data("button { background-image: none; background-color: " + hexOf(fill) +
-                       "; color: " + hexOf(content_) + "; padding: 0 " + intToText(padding) + "px" +
-                       "; }");
+  css_->load_from_data("button { background-image: none; background-color: " + kivCssColor(fill_) +
+                       "; color: " + kivCssColor(content_) + "; padding: 0 " + intToText(padding) +
+                       "px; }");
   const std::string caption = fields_.label ? fields_.label() : std::string();
-  const std::optional<bool> flag =
-      fields_.theme ? fields_.theme->showFilledButtonIcon : std::nullopt;
+  const auto extension = kivButtonExtension(fields_.extension, *this);
+  const std::optional<bool> flag = extension ? extension->filledButtonShowsIcon : std::nullopt;
   const bool showsIcon = fields_.icon && kivShowsIcon(flag, caption);
-  row_.set_spacing(kivButtonGap(fields_.theme));
-  if (showsIcon)
-    row_.pack_start(*Gtk::make_managed<KivIcon>(*fields_.icon, content_, fields_.iconSize), false,
-                    false);
-  if (fields_.label)
+  row_.set_spacing(kivButtonGap(extension));
+  if (showsIcon) {
+    row_.pack_start(*Gtk::make_managed<KivIcon>(*fields_.icon, kivRgba(content_), fields_.iconSize),
+                    false, false);
+  }
+  if (fields_.label) {
     row_.pack_start(*Gtk::make_managed<Gtk::Label>(StringExtension::toUpperCase(caption)), false,
                     false);
+  }
   row_.set_halign(showsIcon && fields_.label ? Gtk::ALIGN_START : Gtk::ALIGN_CENTER);
   row_.show_all();
-  const int minWidth = fields_.theme ? fields_.theme->minWidth.value_or(0) : 0;
-  const int minHeight = fields_.theme ? fields_.theme->minHeight.value_or(0) : 0;
+  const int minWidth = extension ? static_cast<int>(extension->minWidth) : 0;
+  const int minHeight = extension ? static_cast<int>(extension->minHeight) : 0;
   button_.set_size_request(minWidth > 0 ? minWidth : -1, minHeight > 0 ? minHeight : -1);
   const std::string tooltip = fields_.tooltip ? fields_.tooltip() : std::string();
   const bool showsTooltip = !tooltip.empty() && tooltip != caption;
@@ -157,6 +164,16 @@ void KivFilledButton::rebuild() {
                                                         : "button");
   setDisabled(fields_.disabled);
   setCursor(button_, !fields_.disabled);
+}
+
+void KivIconButton::on_hierarchy_changed(Gtk::Widget* previousTop) {
+  KivDisabled::on_hierarchy_changed(previousTop);
+  rebuild();
+}
+
+void KivFilledButton::on_hierarchy_changed(Gtk::Widget* previousTop) {
+  KivDisabled::on_hierarchy_changed(previousTop);
+  rebuild();
 }
 
 KivCheckBox::KivCheckBox(Fields fields)

@@ -151,7 +151,7 @@ void KivPathSelector::rebuild() {
     KivFilledButton::Fields clear;
     clear.icon = KivIcons::clear;
     clear.tooltip = [dutch = fields_.dutch] { return dutch && dutch() ? "Wissen" : "Clear"; };
-    clear.color = Gdk::RGBA("#ED2E1C");
+    clear.color = KivColor(0xFFED2E1C);
     clear.onPressed = [this, inert] {
       if (!inert) this->clear();
     };

@@ -50,18 +50,22 @@ void expectLooksLikeReference(Gtk::Widget& window, const std::string& name) {
       << differing << " of " << total << " pixels differ; see " << actual;
 }
 
-TEST(KivGalleryGui, LightAndDarkLooksMatchTheirReferences) {
+TEST(KivGalleryGui, LightAndDarkLooksMatchTheirReferencesAndSwitchLive) {
   ferrowin_test::initGtk();
-  KivGallery::setDark(false);
-  KivGallery gallery;
+  KivGallery gallery(KivThemeMode::light);
   ferrowin_test::TestWindow window(gallery);
   ferrowin_test::pump(std::chrono::milliseconds(200));
+  const std::string lightCss = gallery.style().loaded();
+  ASSERT_FALSE(lightCss.empty());
+  EXPECT_EQ(gallery.builds(), 1);
   expectLooksLikeReference(window.window(), "light");
 
-  KivGallery::setDark(true);
+  gallery.toggleDarkMode();
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return gallery.builds() == 2; }));
   ferrowin_test::pump(std::chrono::milliseconds(200));
+  EXPECT_NE(gallery.style().loaded(), lightCss) << "the dark style sheet replaces the light one";
+  EXPECT_EQ(gallery.builds(), 2);
   expectLooksLikeReference(window.window(), "dark");
-  KivGallery::setDark(false);
 }
 
 }  // namespace

@@ -46,19 +46,8 @@ TEST(KivButtonRules, IconShowsUnlessTheFlagIsFalseAndThereIsACaption) {
                {false, "", true}};
   for (const auto& c : cases) EXPECT_EQ(kivShowsIcon(c.flag, c.caption), c.shows) << c.caption;
   EXPECT_EQ(kivButtonGap(std::nullopt), 15);
-  EXPECT_EQ(kivButtonGap(KivButtonThemeExtension{}), 15);
-  EXPECT_EQ(kivButtonGap(KivButtonThemeExtension{.gapWidth = 8}), 8);
-}
-
-TEST(KivButtonRules, ContentIsBlackOnLightFillsAndWhiteOnDarkOnes) {
-  const struct {
-    const char* fill;
-    const char* content;
-  } cases[] = {{"#FFFFFF", "#000000"}, {"#FFEB3B", "#000000"}, {"#ED2E1C", "#000000"},
-               {"#000000", "#FFFFFF"}, {"#6750A4", "#FFFFFF"}, {"#1A237E", "#FFFFFF"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(kivMostContrastingBlackOrWhite(Gdk::RGBA(c.fill)), Gdk::RGBA(c.content)) << c.fill;
-  }
+  EXPECT_EQ(kivButtonGap(KivButtonThemeExtension{}), 10);
+  EXPECT_EQ(kivButtonGap(KivButtonThemeExtension{.size = 8}), 8);
 }
 
 TEST(KivSelectorRules, FileGroupLabelListsTheExtensions) {

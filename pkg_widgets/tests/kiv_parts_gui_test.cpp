@@ -142,8 +142,8 @@ TEST_F(KivPartsGui, IconButtonShowsIconAndCaptionByTheShowIconRule) {
   } cases[] = {
       {std::nullopt, true, true}, {false, true, false}, {false, false, true}, {true, true, true}};
   for (const auto& c : cases) {
-    KivIconButton::Fields fields{.icon = KivIcons::add,
-                                 .theme = KivButtonThemeExtension{.showIconButtonIcon = c.flag}};
+    KivIconButton::Fields fields{
+        .icon = KivIcons::add, .extension = KivButtonThemeExtension{.iconButtonShowsIcon = c.flag}};
     if (c.caption) fields.label = [] { return std::string("Toevoegen"); };
     KivIconButton button(fields);
     TestWindow window(button);
@@ -162,28 +162,28 @@ TEST_F(KivPartsGui, FilledButtonContentTooltipAndAlignment) {
     std::optional<KivIcons> icon;
     std::string caption;
     std::string tooltip;
-    const char* fill;
+    KivColor fill;
     bool hasTooltip;
     Gtk::Align align;
-    const char* content;
+    KivColor content;
   } cases[] = {
-      {KivIcons::play, "Start", "Start", "#FFEB3B", false, Gtk::ALIGN_START, "#000000"},
-      {KivIcons::play, "Start", "Start de taak", "#1A237E", true, Gtk::ALIGN_START, "#FFFFFF"},
-      {KivIcons::folder, "", "Kies een map", "#6750A4", true, Gtk::ALIGN_CENTER, "#FFFFFF"},
-      {std::nullopt, "Stop", "", "#FFFFFF", false, Gtk::ALIGN_CENTER, "#000000"},
+      {KivIcons::play, "Start", "Start", 0xFFFFEB3B, false, Gtk::ALIGN_START, kKivBlack},
+      {KivIcons::play, "Start", "Start de taak", 0xFF1A237E, true, Gtk::ALIGN_START, kKivWhite},
+      {KivIcons::folder, "", "Kies een map", 0xFFED2E1C, true, Gtk::ALIGN_CENTER, kKivWhite},
+      {std::nullopt, "Stop", "", 0xFFFFFFFF, false, Gtk::ALIGN_CENTER, kKivBlack},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caption + "/" + c.tooltip);
     KivFilledButton::Fields fields{.onPressed = [&] { ++presses; },
                                    .icon = c.icon,
                                    .tooltip = [&] { return c.tooltip; },
-                                   .color = Gdk::RGBA(c.fill)};
+                                   .color = c.fill};
     if (!c.caption.empty()) fields.label = [&] { return c.caption; };
     KivFilledButton button(fields);
     TestWindow window(button);
     EXPECT_EQ(button.button().get_has_tooltip(), c.hasTooltip);
     EXPECT_EQ(button.contentAlignment(), c.align);
-    EXPECT_EQ(button.contentColor(), Gdk::RGBA(c.content));
+    EXPECT_EQ(button.contentColor(), c.content);
     EXPECT_FALSE(ferrowin_test::accessibleName(button.button()).empty());
     ferrowin_test::click(button.button());
   }

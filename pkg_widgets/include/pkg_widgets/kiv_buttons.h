@@ -10,23 +10,21 @@
 #include <string>
 
 #include "pkg_icons/kiv_icon.h"
+#include "pkg_themes/kiv_theme_data.h"
 #include "pkg_widgets/kiv_disabled.h"
-
-// The ambient button style: minimum sizes, the gap between icon and caption,
-// and whether the icon shows beside a caption (see kivShowsIcon).
-struct KivButtonThemeExtension {
-  std::optional<int> minWidth = {};
-  std::optional<int> minHeight = {};
-  std::optional<int> gapWidth = {};
-  std::optional<bool> showIconButtonIcon = {};
-  std::optional<bool> showFilledButtonIcon = {};
-};
 
 // The show-icon rule: with no flag, or a true one, the icon shows; with a
 // false one only when the caption is empty.
 bool kivShowsIcon(std::optional<bool> flag, const std::string& caption);
 // The gap between a button's children: the extension's, else 15.
 int kivButtonGap(const std::optional<KivButtonThemeExtension>& extension);
+// The theme provided above `widget` in the screen tree it is shown in (the
+// current one of a provided style sheet, else a provided theme), if any.
+const KivThemeData* kivAmbientTheme(const Gtk::Widget& widget);
+
+// The button extension a button follows: its own, else the ambient theme's.
+std::optional<KivButtonThemeExtension> kivButtonExtension(
+    const std::optional<KivButtonThemeExtension>& own, const Gtk::Widget& widget);
 
 // A flat button with an icon and an optional upper-cased caption. Its
 // accessible name is the caption, else `accessibleName`, else the icon's name.
@@ -36,18 +34,21 @@ class KivIconButton : public KivDisabled {
     std::function<void()> onPressed = {};
     KivIcons icon = KivIcons::add;
     std::function<std::string()> label = {};
-    std::optional<Gdk::RGBA> color = {};
+    std::optional<KivColor> color = {};
     std::optional<int> iconSize = {};
     std::optional<int> width = {};
     bool disabled = false;
     std::string accessibleName = {};
-    std::optional<KivButtonThemeExtension> theme = {};
+    std::optional<KivButtonThemeExtension> extension = {};
   };
   explicit KivIconButton(Fields fields);
   void update(Fields fields);
   Gtk::Button& button() { return button_; }
   const KivIcon* shownIcon() const { return icon_; }
   const Gtk::Label* shownCaption() const { return caption_; }
+
+ protected:
+  void on_hierarchy_changed(Gtk::Widget* previousTop) override;
 
  private:
   void rebuild();
@@ -67,17 +68,21 @@ class KivFilledButton : public KivDisabled {
     std::optional<KivIcons> icon = {};
     std::function<std::string()> label = {};
     std::function<std::string()> tooltip = {};
-    std::optional<Gdk::RGBA> color = {};
+    std::optional<KivColor> color = {};
     int iconSize = 24;
     bool disabled = false;
     int horizontalPadding = 20;
-    std::optional<KivButtonThemeExtension> theme = {};
+    std::optional<KivButtonThemeExtension> extension = {};
   };
   explicit KivFilledButton(Fields fields);
   void update(Fields fields);
   Gtk::Button& button() { return button_; }
-  Gdk::RGBA contentColor() const { return content_; }
+  KivColor contentColor() const { return content_; }
+  KivColor fillColor() const { return fill_; }
   Gtk::Align contentAlignment() const { return row_.get_halign(); }
+
+ protected:
+  void on_hierarchy_changed(Gtk::Widget* previousTop) override;
 
  private:
   void rebuild();
@@ -85,7 +90,8 @@ class KivFilledButton : public KivDisabled {
   Gtk::Button button_;
   Gtk::Box row_;
   Glib::RefPtr<Gtk::CssProvider> css_;
-  Gdk::RGBA content_;
+  KivColor fill_;
+  KivColor content_;
 };
 
 // A check box: an icon button showing a checked or an empty square; a press
@@ -107,5 +113,5 @@ class KivCheckBox : public KivIconButton {
   Fields fields_;
 };
 
-// Black or white, whichever contrasts more with `fill`.
-Gdk::RGBA kivMostContrastingBlackOrWhite(const Gdk::RGBA& fill);
+// A screen colour as GDK's.
+Gdk::RGBA kivRgba(KivColor color);

@@ -13,9 +13,11 @@ class KivDisabled : public Gtk::EventBox {
   // Whether this part applies the dimming itself.
   bool dims() const { return dims_; }
 
+ protected:
+  void on_hierarchy_changed(Gtk::Widget* previousTop) override;
+
  private:
   void apply();
-  void on_hierarchy_changed(Gtk::Widget* previousTop) override;
   bool dimmedAbove() const;
 
   bool disabled_;
