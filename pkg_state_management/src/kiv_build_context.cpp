@@ -41,23 +41,21 @@ std::shared_ptr<KivBuildContext> KivBuildContext::createRoot(KivFrameScheduler& 
 
 std::shared_ptr<KivBuildContext> KivBuildContext::childShared(std::type_index kind) {
   if (!mounted_) throw std::logic_error("A position that left the tree gets no children");
+  if (!building_) {
+    children_.push_back(
+        std::shared_ptr<KivBuildContext>(new KivBuildContext(this, kind, scheduler_)));
+    return children_.back();
+  }
   std::shared_ptr<KivBuildContext> position;
-  if (building_ && cursor_ < children_.size() && children_[cursor_]->kind_ == kind) {
-    position = children_[cursor_];
-  } else {
-    position = std::shared_ptr<KivBuildContext>(new KivBuildContext(this, kind, scheduler_));
-    if (building_ && cursor_ < children_.size()) {
-      // A different part now stands here: the earlier one leaves the tree.
-      std::shared_ptr<KivBuildContext> replaced = std::exchange(children_[cursor_], position);
-      replaced->unmount();
-    } else if (building_) {
-      children_.push_back(position);
-    } else {
-      children_.push_back(position);
-      return position;
+  for (std::size_t i = cursor_; i < children_.size(); ++i) {
+    if (children_[i] && children_[i]->kind_ == kind) {
+      position = std::move(children_[i]);
+      cursor_ = i + 1;
+      break;
     }
   }
-  ++cursor_;
+  if (!position) position.reset(new KivBuildContext(this, kind, scheduler_));
+  built_.push_back(position);
   position->beginBuild();
   return position;
 }
@@ -67,31 +65,38 @@ KivBuildContext& KivBuildContext::child(std::type_index kind) {
 }
 
 void KivBuildContext::beginBuild() {
+  needsBuild_ = false;
+  // A part reached by its parent's build starts its own pass: one pass.
+  if (building_) return;
   building_ = true;
   cursor_ = 0;
-  needsBuild_ = false;
 }
 
 void KivBuildContext::endBuild() {
   if (!building_) return;
   building_ = false;
-  for (std::size_t i = 0; i < cursor_ && i < children_.size(); ++i) children_[i]->endBuild();
-  while (children_.size() > cursor_) {
-    std::shared_ptr<KivBuildContext> dropped = children_.back();
-    children_.pop_back();
-    dropped->unmount();
+  for (const std::shared_ptr<KivBuildContext>& built : built_) built->endBuild();
+  std::vector<std::shared_ptr<KivBuildContext>> dropped =
+      std::exchange(children_, std::exchange(built_, {}));
+  for (auto it = dropped.rbegin(); it != dropped.rend(); ++it) {
+    if (*it) (*it)->unmount();
   }
 }
 
 void KivBuildContext::unmount() {
   if (!mounted_) return;
   mounted_ = false;
-  building_ = false;
   needsBuild_ = false;
+  if (building_) {
+    building_ = false;
+    // Children of the unfinished build first, as the latest made.
+    for (std::shared_ptr<KivBuildContext>& built : built_) children_.push_back(std::move(built));
+    built_.clear();
+  }
   while (!children_.empty()) {
-    std::shared_ptr<KivBuildContext> last = children_.back();
+    std::shared_ptr<KivBuildContext> last = std::move(children_.back());
     children_.pop_back();
-    last->unmount();
+    if (last) last->unmount();
   }
   std::vector<std::function<void()>> handlers = std::move(unmountHandlers_);
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) (*it)();

@@ -163,9 +163,35 @@ TEST_F(KivProviderTest, ARebuildKeepsPartsOfTheSameKindAndEndsTheOthers) {
     EXPECT_EQ(&KivProvider<Counter>::of(KivProvider<Counter>::place(*root, provider("new"))), kept);
     KivProvider<Other>::place(*root, make<Other>());
   }
-  EXPECT_EQ(disposed, (std::vector<std::string>{"second", "third"}));
+  EXPECT_EQ(disposed, (std::vector<std::string>{"third", "second"}));
   root->unmount();
-  EXPECT_EQ(disposed, (std::vector<std::string>{"second", "third", "first"}));
+  EXPECT_EQ(disposed, (std::vector<std::string>{"third", "second", "first"}));
+}
+
+TEST_F(KivProviderTest, PartsAddedOrLeftOutBeforeOthersLeaveTheOthersState) {
+  int otherCreated = 0;
+  KivProvider<Other>::Options other{.create = [&](KivBuildContext&) {
+    ++otherCreated;
+    return std::make_shared<Other>();
+  }};
+  std::vector<std::shared_ptr<Counter>> counters;
+  KivProvider<Counter>::Options counter{.create = [&](KivBuildContext&) {
+    counters.push_back(std::make_shared<Counter>());
+    return counters.back();
+  }};
+  auto build = [&](bool withCounter) {
+    KivBuildPass pass(*root);
+    root->child(typeid(Leaf));
+    if (withCounter) KivProvider<Counter>::place(*root, counter);
+    return &KivProvider<Other>::of(KivProvider<Other>::place(*root, other));
+  };
+  Other* first = build(false);
+  EXPECT_EQ(build(true), first);
+  ASSERT_EQ(counters.size(), 1u);
+  EXPECT_FALSE(counters[0]->disposed());
+  EXPECT_EQ(build(false), first);
+  EXPECT_TRUE(counters[0]->disposed()) << "the part left out leaves the tree";
+  EXPECT_EQ(otherCreated, 1);
 }
 
 TEST_F(KivProviderTest, AMultiProviderNestsItsMembersFirstOutermost) {

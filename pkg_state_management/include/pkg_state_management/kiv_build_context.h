@@ -16,10 +16,11 @@ class KivFrameScheduler;
 //
 // Positions are made by their parent with `child(kind)`. While a position is
 // being built (see KivBuildPass), `child` hands out its existing children
-// again, in order, as long as their kind matches, so states (a provider's
-// value, a consumer's subscription) survive rebuilds; children not handed out
-// again by the end of the build leave the tree. Outside a build, `child`
-// always adds a new position.
+// again: the next one of the same kind, looking forward from the last one
+// handed out, so states (a provider's value, a consumer's subscription)
+// survive rebuilds, also when a part is added or left out before them.
+// Children not handed out again by the end of the build leave the tree.
+// Outside a build, `child` always adds a new position.
 //
 // A position leaves the tree (`unmount`) when its parent's build drops it, when
 // its parent leaves, or when its owner ends it; its children leave first, the
@@ -89,8 +90,12 @@ class KivBuildContext : public std::enable_shared_from_this<KivBuildContext> {
   bool mounted_ = true;
   bool needsBuild_ = false;
   bool building_ = false;
+  // While building: children_ holds the children of the last build not yet
+  // handed out again (null where one was), cursor_ the place to look from;
+  // built_ the children of this build, in order.
   std::size_t cursor_ = 0;
   std::vector<std::shared_ptr<KivBuildContext>> children_;
+  std::vector<std::shared_ptr<KivBuildContext>> built_;
   std::vector<std::function<void()>> unmountHandlers_;
   std::function<void()> rebuild_;
   std::optional<Holder> holder_;

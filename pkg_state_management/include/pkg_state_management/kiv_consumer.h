@@ -51,15 +51,6 @@ class KivConsumer {
   };
 };
 
-template <class P, class A>
-using KivConsumer1 = KivConsumer<P, A>;
-template <class P, class A, class B>
-using KivConsumer2 = KivConsumer<P, A, B>;
-template <class P, class A, class B, class C>
-using KivConsumer3 = KivConsumer<P, A, B, C>;
-template <class P, class A, class B, class C, class D>
-using KivConsumer4 = KivConsumer<P, A, B, C, D>;
-
 // ---------------------------------------------------------------------------
 
 namespace kiv_detail {
