@@ -15,3 +15,15 @@ ferrowin_add_gtest(pellmoor_form_tests LABEL unit
     tests/form/my_form_parameters_provider_test.cpp
   LIBS pellmoor PkgConfig::LIBZIP
 )
+
+# The form's screens on GTK.
+target_sources(pellmoor PRIVATE
+  src/screens/label_editor_dialog.cpp
+  src/screens/my_form.cpp
+)
+
+ferrowin_add_gtest(pellmoor_form_gui_tests LABEL gui
+  SOURCES
+    tests/form/my_form_gui_test.cpp
+  LIBS pellmoor PkgConfig::LIBZIP
+)

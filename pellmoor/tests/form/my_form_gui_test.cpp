@@ -1,0 +1,175 @@
+#include "pellmoor/my_form.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "../test_folder.h"
+#include "ferrowin_test/gtk_test.h"
+#include "pellmoor/label_editor_dialog.h"
+
+namespace {
+
+using ferrowin_test::click;
+using ferrowin_test::pump;
+using ferrowin_test::pumpUntil;
+using CustomerSheet = FormParseHandlers::Sheet;
+
+class Busy : public KivChangeNotifier {
+ public:
+  bool value = false;
+  void set(bool busy) {
+    if (busy == value) return;
+    value = busy;
+    notifyListeners();
+  }
+};
+
+class Preferences : public IApplication {
+ public:
+  std::string getCookie(const std::string& key) override { return values[key]; }
+  void setCookie(const std::string& key, const std::string& value) override { values[key] = value; }
+  std::map<std::string, std::string> values;
+};
+
+// Dialogs that answer at once with the next prepared path.
+class AnsweringDialogs : public KivPathDialogs {
+ public:
+  void pickFile(const std::string&, const std::string&, const std::vector<std::string>&,
+                Done done) override {
+    done(next, nullptr);
+  }
+  void pickDirectory(const std::string&, Done done) override { done(next, nullptr); }
+  std::optional<std::string> next;
+};
+
+const char* const kList =
+    "\t\t\t@path+out\tpdf\n"
+    "@vokId\t@vokLink\t@vokDescription\t@file+DZ+digitaal\tkaart_A5.pdf\n"
+    "3101\tx\tShop\tSTACK_3101.pdf\t2\n";
+
+class MyFormGui : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ferrowin_test::initGtk();
+    project.write("kaarten_A5_148x210_digitaal_verdeling.tsv", kList);
+    project.write("folder_A4_210x297_offset_verdeling.tsv", kList);
+    project.write("klant/items.csv", "Relatienummer winkel,Tasjes\n12,1\n13,2\n");
+    formView = std::make_unique<MyForm>(MyForm::Context{
+        .form = form,
+        .busyNotifier = busy,
+        .busy = [this] { return busy.value; },
+        .setBusy = [this](bool value) { busy.set(value); },
+        .clearLog = [this] { log.push_back("clear"); },
+        .fire =
+            [this](const FormEvent& event) {
+              log.push_back((event.kind == FormEvent::Kind::info ? "info: " : "error: ") +
+                            event.text);
+            },
+        .validate = [this] { valid = form.doValidate(); },
+        .text = [] { return std::make_shared<PellmoorTextEn>(); },
+        .runnerText = [] { return lookupSimpleRunnerText("en_US"); },
+        .application = preferences,
+        .dialogs = dialogs});
+    window = std::make_unique<ferrowin_test::TestWindow>(*formView, 1000, 700);
+  }
+  void TearDown() override {
+    window.reset();
+    formView.reset();
+  }
+
+  void chooseRoot() {
+    dialogs.next = project.path().string();
+    click(formView->rootSelector().folderButton().button());
+    pump();
+  }
+
+  TestFolder project{"Tovik/week03"};
+  MyFormParametersProvider form{std::nullopt};
+  Busy busy;
+  Preferences preferences;
+  AnsweringDialogs dialogs;
+  std::vector<std::string> log;
+  bool valid = false;
+  std::unique_ptr<MyForm> formView;
+  std::unique_ptr<ferrowin_test::TestWindow> window;
+};
+
+TEST_F(MyFormGui, choosingARootShowsCustomerSelectorsAndTilesAndSelectionEnablesStart) {
+  EXPECT_EQ(formView->tags(), nullptr);
+  EXPECT_EQ(formView->selectionBar(), nullptr);
+  chooseRoot();
+
+  EXPECT_EQ(log, (std::vector<std::string>{"clear", "info: Customer: Tovik"}));
+  ASSERT_NE(formView->tags(), nullptr);
+  const auto tiles = formView->tags()->containers();
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_NE(tiles[0]->text().get_text().find("week03/kaarten, A5, 148x210, digitaal"),
+            std::string::npos);
+  EXPECT_NE(formView->spreadsheetSelector(CustomerSheet::tovikWinkelExemplaren), nullptr);
+  EXPECT_NE(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems), nullptr);
+  EXPECT_EQ(formView->spreadsheetSelector(CustomerSheet::bramwickExtraBonItems), nullptr);
+  EXPECT_NE(formView->selectionBar(), nullptr);
+  EXPECT_FALSE(valid);
+
+  click(*tiles[1]);
+  pump();
+  ASSERT_EQ(form.selected().size(), 1u);
+  EXPECT_EQ(form.selected()[0], form.files()[1]);
+  EXPECT_TRUE(valid);
+}
+
+TEST_F(MyFormGui, whileBusyTilesAndControlsDoNothing) {
+  chooseRoot();
+  busy.set(true);
+  pump();
+  EXPECT_TRUE(formView->rootSelector().disabled());
+  EXPECT_TRUE(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->disabled());
+  click(*formView->tags()->containers()[0]);
+  EXPECT_TRUE(form.selected().empty());
+  busy.set(false);
+  pump();
+  click(*formView->tags()->containers()[0]);
+  EXPECT_EQ(form.selected().size(), 1u);
+}
+
+TEST_F(MyFormGui, aChosenSpreadsheetIsReadWhileBusyAndReported) {
+  chooseRoot();
+  log.clear();
+  std::vector<bool> busyChanges;
+  busy.addListener([&] { busyChanges.push_back(busy.value); });
+  dialogs.next = project.file("klant/items.csv").string();
+  click(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->folderButton().button());
+  ASSERT_TRUE(pumpUntil([&] { return form.tovikExtraBonItemsData().size() == 2; }));
+  pump();
+  EXPECT_EQ(form.tovikExtraBonItemsData()[0].relatienummerWinkel(), "000012");
+  EXPECT_EQ(busyChanges, (std::vector<bool>{true, false}));
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "info: Tovik extra bon items from spreadsheet: 2 rows",
+                     "info: Tovik extra bon items copies from spreadsheet: 2 rows (filtered)"}));
+
+  // Choosing the same file again reads it again.
+  log.clear();
+  click(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->folderButton().button());
+  ASSERT_TRUE(pumpUntil([&] { return log.size() == 2; }));
+}
+
+TEST_F(MyFormGui, labelEditorOkWithEmptiedMainLabelRemovesTheEntry) {
+  chooseRoot();
+  const auto list = form.files()[0];
+  form.setLabelLookupTableEntry(list, "digitaal", "Kaart");
+  pump();
+  click(formView->tags()->containers()[0]->editButton().button());
+  pump();
+  LabelEditorDialog* editor = formView->labelEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->mainLabel().get_text(), "Kaart");
+  editor->mainLabel().set_text("");
+  editor->ok();
+  pump();
+  for (const auto& [key, label] : form.getLabelLookupTable()) EXPECT_NE(key, "digitaal");
+  EXPECT_FALSE(form.getLabelFromFile(list).empty());
+  ASSERT_NE(formView->tags(), nullptr);
+}
+
+}  // namespace
