@@ -8,11 +8,16 @@
 
 #include <map>
 
+#include "pkg_application_scaffold/kiv_scaffold.h"
 #include "pkg_state_management/kiv_consumer.h"
 #include "pkg_state_management/kiv_provider.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_failed_application.h"
+#include "pkg_widgets/kiv_footer.h"
 #include "pkg_widgets/kiv_label.h"
+#include "pkg_widgets/kiv_locale_picker_view.h"
 #include "pkg_widgets/kiv_selectors.h"
+#include "pkg_widgets/kiv_simple_tags.h"
 
 namespace {
 
@@ -54,7 +59,19 @@ std::function<std::string()> text(std::string value) {
   return [value] { return value; };
 }
 
-void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs) {
+void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs,
+              KivLocaleModel& locale) {
+  auto* title = Gtk::make_managed<Gtk::Label>("Pellmoor");
+  auto* feedback = Gtk::make_managed<KivIconButton>(
+      KivIconButton::Fields{.icon = KivIcons::bugReport, .accessibleName = "Feedback"});
+  auto* picker = Gtk::make_managed<KivLocalePickerView>(locale, KivLocalePickerView::Fields{});
+  auto* divider = Gtk::make_managed<KivAppBarActionsDivider>();
+  auto* start = Gtk::make_managed<KivFilledButton>(
+      KivFilledButton::Fields{.icon = KivIcons::play, .label = text("Start")});
+  page.pack_start(*Gtk::make_managed<KivAppBar>(
+                      *title, std::vector<Gtk::Widget*>{picker, divider, feedback, start}),
+                  false, false);
+
   auto& labels = rowOf(section(page, "Labels"));
   labels.pack_start(*Gtk::make_managed<KivLabel>(KivLabel::Fields{.text = text("Verdeellijst")}),
                     false, false);
@@ -128,6 +145,38 @@ void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs
           preferences, dialogs),
       false, false);
 
+  auto& tags = rowOf(section(page, "Tags"));
+  tags.pack_start(
+      *Gtk::make_managed<KivSimpleTags>(KivSimpleTags::Fields{
+          .tags = {"verdeellijst week 12",
+                   "verdeellijst week 13 met een lange naam die over meer regels loopt"},
+          .onTap = [](const std::string&) {},
+          .onEdit = [](const std::string&) {},
+          .decorationBuilder =
+              [](const std::string& tag) {
+                return KivTagDecoration{
+                    .background = tag.size() > 25 ? KivColor(0x406750A4) : kKivTransparent,
+                    .border = KivColor(0xFF79747E),
+                    .radius = 8};
+              }}),
+      true, true);
+
+  auto& footer = rowOf(section(page, "Footer"));
+  footer.pack_start(*Gtk::make_managed<KivAbout>("Pellmoor"), false, false);
+  footer.pack_start(*Gtk::make_managed<KivParcelryPage>(KivUriOpener{}), false, false);
+  auto* buildLine = Gtk::make_managed<KivBuildVersionText>(KivParcelryVersion::Fields{});
+  buildLine->versionCheck().showOutcome(
+      {.downloadUrl = std::nullopt, .downloadText = std::nullopt, .failed = true});
+  footer.pack_end(*buildLine, false, false);
+
+  auto& failure = rowOf(section(page, "Failure screen"));
+  auto* failed = Gtk::make_managed<KivFailedApplication>(
+      "Pellmoor",
+      "Het programma mutool ontbreekt. Zie https://example.org/mutool of mail "
+      "helpdesk@example.org.");
+  failed->set_size_request(-1, 150);
+  failure.pack_start(*failed, true, true);
+
   auto& icons = dynamic_cast<Gtk::Box&>(section(page, "Icons"));
   auto* grid = Gtk::make_managed<Gtk::Grid>();
   grid->set_row_spacing(4);
@@ -147,7 +196,7 @@ std::shared_ptr<T> unowned(T& value) {
 }
 
 Gtk::Widget* buildPage(KivDarkModeModel& darkMode, IApplication& preferences,
-                       KivPathDialogs& dialogs) {
+                       KivPathDialogs& dialogs, KivLocaleModel& locale) {
   auto* page = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   page->set_border_width(12);
   auto* header = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
@@ -158,7 +207,7 @@ Gtk::Widget* buildPage(KivDarkModeModel& darkMode, IApplication& preferences,
                      false, false);
   header->pack_start(*Gtk::make_managed<Gtk::Label>("Dark mode"), false, false);
   page->pack_start(*header, false, false);
-  fillPage(*page, preferences, dialogs);
+  fillPage(*page, preferences, dialogs, locale);
   return page;
 }
 
@@ -167,6 +216,7 @@ Gtk::Widget* buildPage(KivDarkModeModel& darkMode, IApplication& preferences,
 struct KivGallery::Fakes {
   GalleryPreferences preferences;
   NoDialogs dialogs;
+  KivLocaleModel locale{[this]() -> IApplication* { return &preferences; }};
 };
 
 KivGallery::KivGallery(KivThemeMode mode)
@@ -177,6 +227,7 @@ KivGallery::KivGallery(KivThemeMode mode)
           themes_, darkMode_, [] { return false; },
           [this](const std::string& css) { style_.load(css); }),
       host_(*this) {
+  fakes_->locale.setLocale("nl_NL");
   pack_start(slot_, true, true);
   KivBuildContext& sheet = KivProvider<KivThemeStyleSheet>::place(
       host_.root(),
@@ -187,7 +238,7 @@ KivGallery::KivGallery(KivThemeMode mode)
       dark,
       [this](KivBuildContext&, KivDarkModeModel& model) {
         ++builds_;
-        return buildPage(model, fakes_->preferences, fakes_->dialogs);
+        return buildPage(model, fakes_->preferences, fakes_->dialogs, fakes_->locale);
       },
       [this](Gtk::Widget* page) { slot_.showProduct(page); }));
 }

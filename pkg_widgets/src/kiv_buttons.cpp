@@ -42,9 +42,26 @@ const KivThemeData* kivAmbientTheme(const Gtk::Widget& widget) {
   return KivProvider<KivThemeData>::maybeOf(*position);
 }
 
+namespace {
+constexpr char kExtensionKey[] = "kiv-button-extension";
+}  // namespace
+
+void kivOverrideButtonExtension(Gtk::Widget& widget, const KivButtonThemeExtension& extension) {
+  g_object_set_data_full(G_OBJECT(widget.gobj()), kExtensionKey,
+                         new KivButtonThemeExtension(extension),
+                         [](gpointer data) { delete static_cast<KivButtonThemeExtension*>(data); });
+}
+
 std::optional<KivButtonThemeExtension> kivButtonExtension(
     const std::optional<KivButtonThemeExtension>& own, const Gtk::Widget& widget) {
   if (own) return own;
+  for (GtkWidget* at = const_cast<GtkWidget*>(widget.gobj()); at != nullptr;
+       at = gtk_widget_get_parent(at)) {
+    if (auto* extension =
+            static_cast<KivButtonThemeExtension*>(g_object_get_data(G_OBJECT(at), kExtensionKey))) {
+      return *extension;
+    }
+  }
   if (const KivThemeData* theme = kivAmbientTheme(widget)) return theme->buttonExtension;
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 
 #include "pkg_core/kiv_logger.h"
 #include "pkg_widgets/kiv_label.h"
+#include "pkg_widgets/pkg_widgets_text.h"
 
 namespace fs = std::filesystem;
 
@@ -150,7 +151,9 @@ void KivPathSelector::rebuild() {
   if (clearButton_ != nullptr) {
     KivFilledButton::Fields clear;
     clear.icon = KivIcons::clear;
-    clear.tooltip = [dutch = fields_.dutch] { return dutch && dutch() ? "Wissen" : "Clear"; };
+    clear.tooltip = [language = fields_.language] {
+      return PkgWidgetsText::load(language ? language() : "nl").clear();
+    };
     clear.color = KivColor(0xFFED2E1C);
     clear.onPressed = [this, inert] {
       if (!inert) this->clear();

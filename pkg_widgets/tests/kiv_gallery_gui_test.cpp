@@ -54,7 +54,7 @@ TEST(KivGalleryGui, LightAndDarkLooksMatchTheirReferencesAndSwitchLive) {
   ferrowin_test::initGtk();
   KivGallery gallery(KivThemeMode::light);
   ferrowin_test::TestWindow window(gallery);
-  ferrowin_test::pump(std::chrono::milliseconds(200));
+  ferrowin_test::pump(std::chrono::milliseconds(800));  // the tags have faded in
   const std::string lightCss = gallery.style().loaded();
   ASSERT_FALSE(lightCss.empty());
   EXPECT_EQ(gallery.builds(), 1);
@@ -62,7 +62,7 @@ TEST(KivGalleryGui, LightAndDarkLooksMatchTheirReferencesAndSwitchLive) {
 
   gallery.toggleDarkMode();
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return gallery.builds() == 2; }));
-  ferrowin_test::pump(std::chrono::milliseconds(200));
+  ferrowin_test::pump(std::chrono::milliseconds(800));  // the tags have faded in
   EXPECT_NE(gallery.style().loaded(), lightCss) << "the dark style sheet replaces the light one";
   EXPECT_EQ(gallery.builds(), 2);
   expectLooksLikeReference(window.window(), "dark");

@@ -95,6 +95,12 @@ TEST_F(KivSelectorsGui, PickingAFileShowsItStoresFolderAndFileAndTellsTheCaller)
   EXPECT_EQ(preferences.stored["input.tovik.winkel.exemplaren.file"], picked);
   EXPECT_EQ(changes, (std::vector<std::optional<std::string>>{picked}));
   EXPECT_TRUE(selector.clearButton()->get_visible());
+  EXPECT_EQ(ferrowin_test::accessibleName(selector.clearButton()->button()), "Wissen");
+  auto english = fileFields();
+  english.language = [] { return std::string("en"); };
+  selector.update(english);
+  EXPECT_EQ(ferrowin_test::accessibleName(selector.clearButton()->button()), "Clear");
+  EXPECT_EQ(selector.shownText().get_text(), picked) << "new fields without a file keep the path";
 }
 
 TEST_F(KivSelectorsGui, CancelledOrFailedDialogReturnsTheSelectorToItsFormerState) {

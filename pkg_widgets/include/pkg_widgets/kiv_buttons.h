@@ -22,7 +22,11 @@ int kivButtonGap(const std::optional<KivButtonThemeExtension>& extension);
 // current one of a provided style sheet, else a provided theme), if any.
 const KivThemeData* kivAmbientTheme(const Gtk::Widget& widget);
 
-// The button extension a button follows: its own, else the ambient theme's.
+// Makes the buttons below `widget` follow `extension` instead of the theme's.
+void kivOverrideButtonExtension(Gtk::Widget& widget, const KivButtonThemeExtension& extension);
+
+// The button extension a button follows: its own, else the nearest override
+// above it, else the ambient theme's.
 std::optional<KivButtonThemeExtension> kivButtonExtension(
     const std::optional<KivButtonThemeExtension>& own, const Gtk::Widget& widget);
 

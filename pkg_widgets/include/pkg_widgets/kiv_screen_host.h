@@ -6,6 +6,7 @@
 
 #include "pkg_state_management/kiv_build_context.h"
 #include "pkg_state_management/kiv_frame_scheduler.h"
+#include "pkg_state_management/kiv_provider.h"
 
 // Hosts a screen tree in a GTK window: the frame clock of the anchor's window
 // drives the tree's frames (rebuilds in its update phase, post-frame
@@ -54,3 +55,11 @@ class KivWidgetSlot : public Gtk::Box {
  private:
   Gtk::Widget* product_ = nullptr;
 };
+
+// The value of type T provided above `widget` in the screen tree it is shown
+// in, or null (also for a widget outside any tree).
+template <class T>
+T* kivAmbient(const Gtk::Widget& widget) {
+  KivBuildContext* position = KivScreenHost::positionOf(widget);
+  return position != nullptr ? KivProvider<T>::maybeOf(*position) : nullptr;
+}

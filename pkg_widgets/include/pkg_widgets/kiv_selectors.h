@@ -64,7 +64,8 @@ class KivPathSelector : public KivDisabled {
     std::function<void()> onClear = {};
     std::optional<std::string> file = {};
     std::optional<std::string> directory = {};
-    std::function<bool()> dutch = [] { return true; };
+    // The language of the kit's texts ("nl" or "en").
+    std::function<std::string()> language = [] { return std::string("nl"); };
   };
   enum class Kind { file, directory };
   KivPathSelector(Kind kind, Fields fields, IApplication& application, KivPathDialogs& dialogs);
