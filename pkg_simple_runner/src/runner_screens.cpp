@@ -114,7 +114,9 @@ RunnerNotices::RunnerNotices() : snackBars_(Gtk::ORIENTATION_VERTICAL, 4) {
   toastLabel_.show();
 }
 
-RunnerNotices::~RunnerNotices() { toastTimer_.disconnect(); }
+RunnerNotices::~RunnerNotices() {
+  toastTimer_.disconnect();
+}
 
 void RunnerNotices::showToast(const std::string& text, std::chrono::seconds duration) {
   toastTimer_.disconnect();
@@ -142,7 +144,8 @@ void RunnerNotices::showSnackBar(const std::string& text, std::chrono::seconds d
   bar->show_all();
   bar->reference();
   Glib::signal_timeout().connect_once(
-      sigc::bind(sigc::mem_fun(*this, &RunnerNotices::dropSnackBar), Glib::RefPtr<Gtk::Widget>(bar)),
+      sigc::bind(sigc::mem_fun(*this, &RunnerNotices::dropSnackBar),
+                 Glib::RefPtr<Gtk::Widget>(bar)),
       static_cast<unsigned>(std::chrono::milliseconds(duration).count()));
 }
 
@@ -177,12 +180,14 @@ RunnerNotices* runnerNoticesOf(Gtk::Widget& widget) {
 
 FeedbackButton::FeedbackButton()
     : KivIconButton({.icon = KivIcons::bugReport, .accessibleName = "Feedback"}) {
-  update({.onPressed = [this] { open(); }, .icon = KivIcons::bugReport,
-          .accessibleName = "Feedback"});
+  update(
+      {.onPressed = [this] { open(); }, .icon = KivIcons::bugReport, .accessibleName = "Feedback"});
   kivSetTooltip(button(), [] { return std::string("Feedback"); });
 }
 
-FeedbackButton::~FeedbackButton() { *alive_ = false; }
+FeedbackButton::~FeedbackButton() {
+  *alive_ = false;
+}
 
 void FeedbackButton::open() {
   auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
@@ -194,8 +199,8 @@ void FeedbackButton::open() {
   // The screenshot of the window as it is now.
   std::string png;
   if (auto gdkWindow = top->get_window()) {
-    auto shot = Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(),
-                                    gdkWindow->get_height());
+    auto shot =
+        Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
     if (shot) {
       gchar* buffer = nullptr;
       gsize size = 0;
@@ -251,8 +256,8 @@ void FeedbackButton::send(const std::string& comment, const std::string& png) {
   if (position == nullptr) return;
   const FeedbackData& addresses = KivProvider<FeedbackData>::of(*position);
   const KivBuildVersion& version = KivProvider<KivBuildVersion>::of(*position);
-  MailMessage mail = FeedbackMail::feedback(addresses, version, FeedbackMail::logHeader(version),
-                                            comment, png);
+  MailMessage mail =
+      FeedbackMail::feedback(addresses, version, FeedbackMail::logHeader(version), comment, png);
   if (!outbox_) outbox_ = std::make_unique<MailOutbox>(MailSettings::fromEnvironment());
   RunnerNotices* notices = runnerNoticesOf(*this);
   outbox_->send(std::move(mail), [alive = std::weak_ptr<bool>(alive_), notices](
@@ -260,8 +265,7 @@ void FeedbackButton::send(const std::string& comment, const std::string& png) {
     debugPrinter()(sent ? report : "Message not sent: " + report);
     if (alive.expired() || notices == nullptr) return;
     notices->clearSnackBars();
-    notices->showSnackBar(sent ? "Thank you for your feedback!" : report,
-                          std::chrono::seconds(15));
+    notices->showSnackBar(sent ? "Thank you for your feedback!" : report, std::chrono::seconds(15));
   });
 }
 
@@ -284,8 +288,8 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
   style(*this, "border: 1px solid @theme_selected_bg_color; border-radius: 5px;");
   set_margin_top(20);
   set_margin_bottom(20);
-  log_ = std::make_unique<KivLogViewer>(WorkerRunnerModel::store(), timers_,
-                                        KivLogViewer::Fields{});
+  log_ =
+      std::make_unique<KivLogViewer>(WorkerRunnerModel::store(), timers_, KivLogViewer::Fields{});
   log_->get_accessible()->set_name("Log");
   column_.pack_start(*log_, true, true);
   auto* line = Gtk::make_managed<Gtk::Separator>();
@@ -333,8 +337,8 @@ void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
   const auto texts = textsAt(position_);
-  log_->update({.padding = 10,
-                .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity()});
+  log_->update(
+      {.padding = 10, .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity()});
 
   for (auto* child : crumbs_.get_children()) crumbs_.remove(*child);
   bool first = true;
@@ -471,11 +475,11 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   parts_.emplace_back(divider);
   actions.push_back(divider);
   auto& darkMode = KivProvider<KivDarkModeModel>::of(position);
-  darkModeToggle_ = std::make_unique<KivIconButton>(KivIconButton::Fields{
-      .onPressed = [&darkMode] { darkMode.toggleMode(); },
-      .icon = KivIcons::darkMode,
-      .iconSize = 24,
-      .accessibleName = "Dark mode"});
+  darkModeToggle_ = std::make_unique<KivIconButton>(
+      KivIconButton::Fields{.onPressed = [&darkMode] { darkMode.toggleMode(); },
+                            .icon = KivIcons::darkMode,
+                            .iconSize = 24,
+                            .accessibleName = "Dark mode"});
   darkModeToggle_->set_margin_end(12);
   actions.push_back(darkModeToggle_.get());
   auto* appBar = new KivAppBar(*titleRow(title, parts_), actions);
@@ -534,9 +538,8 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   auto* scaffold = new KivScaffold(KivProvider<KivScaffoldModel>::of(position), *appBar, *body);
   parts_.emplace_back(scaffold);
   pack_start(*scaffold, true, true);
-  listeners_.emplace_back(&busy, busy.addListener([this] {
-    afterEvent(alive_, [this] { followBusy(); });
-  }));
+  listeners_.emplace_back(
+      &busy, busy.addListener([this] { afterEvent(alive_, [this] { followBusy(); }); }));
   show_all();
   followBusy();
 }

@@ -201,9 +201,8 @@ std::vector<std::pair<std::string, KivProviderEntry>> runnerProviders(
     const SimpleRunnerSetup& setup) {
   const SimpleRunnerSetup* s = &setup;
   std::vector<std::pair<std::string, KivProviderEntry>> providers;
-  providers.push_back(entry<IApplication>("IApplication", [] {
-    return std::make_shared<ApplicationImpl>();
-  }));
+  providers.push_back(
+      entry<IApplication>("IApplication", [] { return std::make_shared<ApplicationImpl>(); }));
   providers.push_back(entry<FeedbackData>("FeedbackData", [s] { return copyOf(s->feedbackData); }));
   providers.push_back(
       entry<HeaderProvider>("HeaderProvider", [] { return std::make_shared<HeaderProvider>(); }));
@@ -213,14 +212,14 @@ std::vector<std::pair<std::string, KivProviderEntry>> runnerProviders(
       entry<QueueProvider>("QueueProvider", [] { return std::make_shared<QueueProvider>(); }));
   providers.push_back(
       entry<BusyProvider>("BusyProvider", [] { return std::make_shared<BusyProvider>(); }));
-  providers.push_back(entry<SqlApplicationPorts>("SqlApplicationPorts",
-                                                 [s] { return copyOf(s->sqlPort); }));
+  providers.push_back(
+      entry<SqlApplicationPorts>("SqlApplicationPorts", [s] { return copyOf(s->sqlPort); }));
   providers.push_back(entry<std::vector<LocalService>>(
       "List<LocalService>", [s] { return copyOf(s->requiredServices); }));
-  providers.push_back(entry<HeaderWidgetsBuilder>("HeaderWidgetsBuilder",
-                                                  [s] { return copyOf(s->headerParts); }));
-  providers.push_back(entry<FooterWidgetsBuilder>("FooterWidgetsBuilder",
-                                                  [s] { return copyOf(s->footerParts); }));
+  providers.push_back(
+      entry<HeaderWidgetsBuilder>("HeaderWidgetsBuilder", [s] { return copyOf(s->headerParts); }));
+  providers.push_back(
+      entry<FooterWidgetsBuilder>("FooterWidgetsBuilder", [s] { return copyOf(s->footerParts); }));
   providers.push_back(entry<MyFormIsValidProvider>(
       "MyFormIsValidProvider", [] { return std::make_shared<MyFormIsValidProvider>(); }));
   providers.push_back(entry<CanForwardToProvider>(
@@ -250,8 +249,7 @@ std::vector<std::pair<std::string, KivProviderEntry>> runnerProviders(
   providers.push_back(entry<RunnerRoutes>("RunnerRoutes", [s] {
     auto routes = std::make_shared<RunnerRoutes>();
     routes->routes.emplace_back("/runner", [s](KivBuildContext& position) -> Gtk::Widget* {
-      return Gtk::make_managed<SimpleRunnerPage>(position, s->title, s->form,
-                                                 *s->formParameters);
+      return Gtk::make_managed<SimpleRunnerPage>(position, s->title, s->form, *s->formParameters);
     });
     routes->routes.emplace_back("/empty", [s](KivBuildContext& position) -> Gtk::Widget* {
       return Gtk::make_managed<EmptyPage>(position, s->title);

@@ -19,6 +19,7 @@ TEST(RunnerLogging, OnlyWarningsAndAboveReachTheDiscardedPrinter) {
   EXPECT_EQ(printed[0].rfind("WARNING: ", 0), 0u) << printed[0];
   EXPECT_NE(printed[0].find(": SqlQueryService:bridge slow"), std::string::npos) << printed[0];
   EXPECT_EQ(Logger::root().level(), Level::WARNING);
+  debugPrinter() = [](const std::string&) {};
 }
 
 TEST(RunnerLogging, TheNoticeOfRightsNamesTheBuildYear) {

@@ -50,8 +50,8 @@ struct SimpleRunnerSetup {
 // The setup's form parameters provided as their own type `T`.
 template <class T>
 KivProviderEntry formParametersProviderOf(std::shared_ptr<T> formParameters) {
-  return kivProviderEntry<T>({.create = [formParameters](KivBuildContext&) { return formParameters; },
-                              .dispose = false});
+  return kivProviderEntry<T>(
+      {.create = [formParameters](KivBuildContext&) { return formParameters; }, .dispose = false});
 }
 
 // The providers of the runner's screen tree, outermost first, each with the
