@@ -47,40 +47,30 @@ struct ParserFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-TEST(PlainTextLogLines, ErrorWordAndHashDecideSeverityAndBold) {
-  const SimpleRunnerTextEn en;
-  const SimpleRunnerTextNl nl;
+TEST(PlainTextLogLines, SeverityComesFromTheMessageKindNotItsWords) {
   struct Line {
-    ErrorSeverity severity;
     const char* text;
     bool bold;
   };
   struct Case {
-    const SimpleRunnerText& texts;
     const char* message;
     std::vector<Line> lines;
   };
-  const auto error = ErrorSeverity::error;
-  const auto info = ErrorSeverity::info;
   const Case cases[] = {
-      {en,
-       "Error: bad sheet\nsecond",
-       {{error, "Error: bad sheet", true}, {error, "second", true}}},
-      {nl,
-       "Error: bad sheet\nsecond",
-       {{info, "Error: bad sheet", false}, {info, "second", false}}},
-      {nl, "eerste\nFout in blad", {{info, "eerste", false}, {error, "Fout in blad", true}}},
-      {en, "# Distribution", {{info, "# Distribution", true}}},
-      {en,
-       "Created stack: /p/a.pdf\n",
-       {{info, "Created stack: /p/a.pdf", false}, {info, "", false}}},
-      {en, "an error", {{info, "an error", false}}},
+      // Words that name an error in either language make no error line.
+      {"Error: bad sheet\nsecond", {{"Error: bad sheet", false}, {"second", false}}},
+      {"eerste\nFout in blad", {{"eerste", false}, {"Fout in blad", false}}},
+      {"Created stack: /projects/Errors/Fout/a.pdf",
+       {{"Created stack: /projects/Errors/Fout/a.pdf", false}}},
+      {"# Distribution", {{"# Distribution", true}}},
+      {"Created stack: /p/a.pdf\n", {{"Created stack: /p/a.pdf", false}, {"", false}}},
+      {"a # inside\n#second", {{"a # inside", false}, {"#second", true}}},
   };
   for (const auto& c : cases) {
-    const auto lines = plainTextLogLines(c.message, c.texts);
+    const auto lines = plainTextLogLines(c.message);
     ASSERT_EQ(lines.size(), c.lines.size()) << c.message;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      EXPECT_EQ(lines[i].severity(), c.lines[i].severity) << c.message << " line " << i;
+      EXPECT_EQ(lines[i].severity(), ErrorSeverity::info) << c.message << " line " << i;
       EXPECT_EQ(lines[i].message(), c.lines[i].text);
       EXPECT_EQ(lines[i].bold(), c.lines[i].bold) << c.message << " line " << i;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <variant>
 
@@ -47,12 +48,23 @@ struct ProgressImageEvent {};
 // A label of the breadcrumb bar.
 struct BreadCrumbItem {
   std::string label;
+  // The "..." that stands for crumbs dropped from the front of the bar.
+  bool ellipsis = false;
 };
+
+// The runner's own bookkeeping on its port, behind everything posted before
+// it: the worker entry has returned (with the error it raised, if any), and
+// the run's log may be written.
+struct WorkerDoneEvent {
+  std::exception_ptr error;
+};
+struct WriteRunLogEvent {};
 
 // Everything that travels on the runner port: plain text, log lines,
 // progress, breadcrumbs and the events that the worker or the runner post.
-using RunnerMessage = std::variant<std::string, KivLogInfo, ProgressEvent, BreadCrumbItem,
-                                   ClearEvent, AbortEvent, RegisterEvent, ExceptionEvent>;
+using RunnerMessage =
+    std::variant<std::string, KivLogInfo, ProgressEvent, BreadCrumbItem, ClearEvent, AbortEvent,
+                 RegisterEvent, ExceptionEvent, WorkerDoneEvent, WriteRunLogEvent>;
 
 // The sending end of the runner port; usable from either thread.
 using RunnerSendPort = ui_engine::SendPort<RunnerMessage>;

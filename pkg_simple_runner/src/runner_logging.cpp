@@ -1,0 +1,49 @@
+#include "pkg_simple_runner/runner_logging.h"
+
+#include <ctime>
+#include <iostream>
+#include <sstream>
+
+#include "pkg_core/kiv_logger.h"
+
+std::function<void(const std::string&)>& debugPrinter() {
+  static std::function<void(const std::string&)> printer = [](const std::string& line) {
+    std::cerr << line << '\n';
+  };
+  return printer;
+}
+
+namespace {
+
+std::string localDateTime(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  const auto micros =
+      std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count() %
+      1'000'000;
+  std::string fraction = std::to_string(micros);  // digits only
+  return std::string(text) + "." + std::string(6 - fraction.size(), '0') + fraction;
+}
+
+}  // namespace
+
+void initRunnerLogging() {
+  debugPrinter() = [](const std::string&) {};
+  Logger& root = Logger::root();
+  root.setLevel(Level::WARNING);
+  static LogSubscription subscription = root.listen([](const LogRecord& record) {
+    if (record.loggerName == "KivLogViewer") return;
+    debugPrinter()(std::string(record.level.name()) + ": " + localDateTime(record.time) + ": " +
+                   record.loggerName + ":" + record.message);
+  });
+}
+
+std::string buildYear(const std::string& buildText) {
+  std::istringstream words(buildText);
+  std::string word;
+  words >> word >> word;
+  return word.substr(0, word.find('-'));
+}

@@ -1,0 +1,579 @@
+#include "pkg_simple_runner/runner_screens.h"
+
+#include "pkg_core/kiv_build_version.h"
+#include "pkg_dark_mode/kiv_dark_mode_model.h"
+#include "pkg_icons/kiv_icon.h"
+#include "pkg_locale/kiv_locale_model.h"
+#include "pkg_simple_runner/runner_logging.h"
+#include "pkg_simple_runner/simple_runner_text.h"
+#include "pkg_state_management/kiv_navigator_key.h"
+#include "pkg_state_management/kiv_provider.h"
+#include "pkg_themes/kiv_color.h"
+#include "pkg_widgets/kiv_footer.h"
+#include "pkg_widgets/kiv_label.h"
+#include "pkg_widgets/kiv_locale_picker_view.h"
+#include "pkg_widgets/kiv_screen_host.h"
+
+namespace {
+
+std::string cssColor(KivColor color) {
+  // Whole numbers only: no locale applies.
+  return "rgba(" + std::to_string(color.red()) + "," + std::to_string(color.green()) + "," +
+         std::to_string(color.blue()) + "," + std::to_string(color.alpha()) + "/255)";
+}
+
+void style(Gtk::Widget& widget, const std::string& css) {
+  auto provider = Gtk::CssProvider::create();
+  provider->load_from_data("* {" + css + "}");
+  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+std::shared_ptr<const SimpleRunnerText> textsAt(const KivBuildContext& position) {
+  if (auto* locale = KivProvider<KivLocaleModel>::maybeOf(position)) {
+    try {
+      return lookupSimpleRunnerText(locale->locale());
+    } catch (const std::exception&) {
+    }
+  }
+  return lookupSimpleRunnerText("nl_NL");
+}
+
+// Runs `step` right after the event being handled, unless `alive` is gone.
+void afterEvent(std::weak_ptr<bool> alive, std::function<void()> step) {
+  Glib::signal_idle().connect_once(
+      [alive, step = std::move(step)] {
+        if (!alive.expired()) step();
+      },
+      Glib::PRIORITY_HIGH);
+}
+
+Gtk::Box* titleRow(const std::string& title, std::vector<std::unique_ptr<Gtk::Widget>>& parts) {
+  auto* row = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 20);
+  parts.emplace_back(row);
+  auto* icon = new HeaderIcon(title);
+  parts.emplace_back(icon);
+  auto* label = new Gtk::Label(title);
+  parts.emplace_back(label);
+  style(*label, "font-size: 20px; font-weight: bold;");
+  row->pack_start(*icon, false, false);
+  row->pack_start(*label, false, false);
+  return row;
+}
+
+}  // namespace
+
+std::string headerIconSeed(const std::string& title) {
+  if (const auto dash = title.find(" - "); dash != std::string::npos) return title.substr(0, dash);
+  if (const auto blank = title.find(' '); blank != std::string::npos) {
+    return title.substr(0, blank);
+  }
+  return title;
+}
+
+HeaderIcon::HeaderIcon(const std::string& title)
+    : fill_(ColorExtension::fromText(headerIconSeed(title))),
+      icon_(KivIcons::application, kivRgba(ColorExtension::mostContrastingBlackOrWhite(fill_)),
+            24) {
+  // 24 px icon, 20/3 px around it, a 2 px ring.
+  const int size = static_cast<int>(24 + 2 * 20.0 / 3 + 4 + 0.5);
+  badge_.set_size_request(size, size);
+  badge_.signal_draw().connect(sigc::mem_fun(*this, &HeaderIcon::drawBadge));
+  add(badge_);
+  icon_.set_halign(Gtk::ALIGN_CENTER);
+  icon_.set_valign(Gtk::ALIGN_CENTER);
+  add_overlay(icon_);
+  set_valign(Gtk::ALIGN_CENTER);
+  get_accessible()->set_name(title);
+}
+
+bool HeaderIcon::drawBadge(const Cairo::RefPtr<Cairo::Context>& context) {
+  const double size = std::min(badge_.get_allocated_width(), badge_.get_allocated_height());
+  const double centre = size / 2;
+  context->arc(centre, centre, centre, 0, 2 * M_PI);
+  context->set_source_rgb(1, 1, 1);
+  context->fill();
+  context->arc(centre, centre, centre - 2, 0, 2 * M_PI);
+  context->set_source_rgba(fill_.red() / 255.0, fill_.green() / 255.0, fill_.blue() / 255.0, 1);
+  context->fill();
+  return true;
+}
+
+RunnerNotices::RunnerNotices() : snackBars_(Gtk::ORIENTATION_VERTICAL, 4) {
+  snackBars_.set_valign(Gtk::ALIGN_END);
+  snackBars_.set_halign(Gtk::ALIGN_FILL);
+  add_overlay(snackBars_);
+  set_overlay_pass_through(snackBars_, true);
+  toast_.add(toastLabel_);
+  toast_.set_halign(Gtk::ALIGN_CENTER);
+  toast_.set_valign(Gtk::ALIGN_CENTER);
+  style(toast_, "background-color: #DC3545; border-radius: 5px; padding: 10px 16px;");
+  style(toastLabel_, "color: white;");
+  add_overlay(toast_);
+  set_overlay_pass_through(toast_, true);
+  toast_.set_no_show_all(true);
+  toastLabel_.show();
+}
+
+RunnerNotices::~RunnerNotices() {
+  toastTimer_.disconnect();
+}
+
+void RunnerNotices::showToast(const std::string& text, std::chrono::seconds duration) {
+  toastTimer_.disconnect();
+  toastLabel_.set_text(text);
+  toast_.show();
+  toastTimer_ = Glib::signal_timeout().connect(
+      [this] {
+        toast_.hide();
+        return false;
+      },
+      static_cast<unsigned>(std::chrono::milliseconds(duration).count()));
+}
+
+void RunnerNotices::showSnackBar(const std::string& text, std::chrono::seconds duration,
+                                 std::optional<KivColor> background) {
+  auto* bar = Gtk::make_managed<Gtk::EventBox>();
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  label->set_line_wrap(true);
+  label->set_xalign(0);
+  bar->add(*label);
+  style(*bar, "background-color: " + cssColor(background.value_or(KivColor(0xFF323232))) +
+                  "; padding: 14px 24px;");
+  style(*label, "color: white;");
+  snackBars_.pack_start(*bar, false, false);
+  bar->show_all();
+  bar->reference();
+  Glib::signal_timeout().connect_once(
+      sigc::bind(sigc::mem_fun(*this, &RunnerNotices::dropSnackBar),
+                 Glib::RefPtr<Gtk::Widget>(bar)),
+      static_cast<unsigned>(std::chrono::milliseconds(duration).count()));
+}
+
+void RunnerNotices::dropSnackBar(Glib::RefPtr<Gtk::Widget> bar) {
+  // Gone already when the bars were cleared meanwhile.
+  if (bar->get_parent() == &snackBars_) snackBars_.remove(*bar.get());
+}
+
+void RunnerNotices::clearSnackBars() {
+  for (auto* child : snackBars_.get_children()) snackBars_.remove(*child);
+}
+
+std::string RunnerNotices::toastText() const {
+  return toast_.get_visible() ? toastLabel_.get_text() : "";
+}
+
+std::vector<std::string> RunnerNotices::snackBarTexts() const {
+  std::vector<std::string> texts;
+  for (auto* child : snackBars_.get_children()) {
+    auto* label = dynamic_cast<const Gtk::Label*>(static_cast<const Gtk::Bin*>(child)->get_child());
+    if (label) texts.push_back(label->get_text());
+  }
+  return texts;
+}
+
+RunnerNotices* runnerNoticesOf(Gtk::Widget& widget) {
+  for (Gtk::Widget* at = &widget; at != nullptr; at = at->get_parent()) {
+    if (auto* notices = dynamic_cast<RunnerNotices*>(at)) return notices;
+  }
+  return nullptr;
+}
+
+FeedbackButton::FeedbackButton()
+    : KivIconButton({.icon = KivIcons::bugReport, .accessibleName = "Feedback"}) {
+  update(
+      {.onPressed = [this] { open(); }, .icon = KivIcons::bugReport, .accessibleName = "Feedback"});
+  kivSetTooltip(button(), [] { return std::string("Feedback"); });
+}
+
+FeedbackButton::~FeedbackButton() {
+  *alive_ = false;
+}
+
+void FeedbackButton::open() {
+  auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
+  if (top == nullptr) return;
+  if (window_) {
+    window_->present();
+    return;
+  }
+  // The screenshot of the window as it is now.
+  std::string png;
+  if (auto gdkWindow = top->get_window()) {
+    auto shot =
+        Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
+    if (shot) {
+      gchar* buffer = nullptr;
+      gsize size = 0;
+      if (gdk_pixbuf_save_to_buffer(shot->gobj(), &buffer, &size, "png", nullptr, nullptr)) {
+        png.assign(buffer, size);
+        g_free(buffer);
+      }
+    }
+  }
+  window_ = std::make_unique<Gtk::Window>();
+  window_->set_title("Feedback");
+  window_->set_transient_for(*top);
+  window_->set_default_size(640, 480);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
+  column->set_border_width(10);
+  auto* comment = Gtk::make_managed<Gtk::TextView>();
+  comment->get_accessible()->set_name("Comment");
+  comment->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
+  scroller->add(*comment);
+  column->pack_start(*scroller, true, true);
+  auto* buttons = Gtk::make_managed<Gtk::ButtonBox>();
+  buttons->set_layout(Gtk::BUTTONBOX_END);
+  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
+  auto* sendButton = Gtk::make_managed<Gtk::Button>("Send");
+  buttons->pack_start(*cancel);
+  buttons->pack_start(*sendButton);
+  column->pack_start(*buttons, false, false);
+  window_->add(*column);
+  cancel->signal_clicked().connect([this] {
+    Glib::signal_idle().connect_once([alive = std::weak_ptr<bool>(alive_), this] {
+      if (!alive.expired()) window_.reset();
+    });
+  });
+  sendButton->signal_clicked().connect([this, comment, png] {
+    const std::string text = comment->get_buffer()->get_text();
+    send(text, png);
+    Glib::signal_idle().connect_once([alive = std::weak_ptr<bool>(alive_), this] {
+      if (!alive.expired()) window_.reset();
+    });
+  });
+  window_->signal_delete_event().connect([this](GdkEventAny*) {
+    Glib::signal_idle().connect_once([alive = std::weak_ptr<bool>(alive_), this] {
+      if (!alive.expired()) window_.reset();
+    });
+    return false;
+  });
+  window_->show_all();
+}
+
+void FeedbackButton::send(const std::string& comment, const std::string& png) {
+  KivBuildContext* position = KivScreenHost::positionOf(*this);
+  if (position == nullptr) return;
+  const FeedbackData& addresses = KivProvider<FeedbackData>::of(*position);
+  const KivBuildVersion& version = KivProvider<KivBuildVersion>::of(*position);
+  MailMessage mail =
+      FeedbackMail::feedback(addresses, version, FeedbackMail::logHeader(version), comment, png);
+  if (!outbox_) outbox_ = std::make_unique<MailOutbox>(MailSettings::fromEnvironment());
+  RunnerNotices* notices = runnerNoticesOf(*this);
+  outbox_->send(std::move(mail), [alive = std::weak_ptr<bool>(alive_), notices](
+                                     bool sent, const std::string& report) {
+    debugPrinter()(sent ? report : "Message not sent: " + report);
+    if (alive.expired() || notices == nullptr) return;
+    notices->clearSnackBars();
+    notices->showSnackBar(sent ? "Thank you for your feedback!" : report, std::chrono::seconds(15));
+  });
+}
+
+WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
+                                   FormParametersProvider& formParameters)
+    : position_(position), formParameters_(formParameters) {
+  model_ = std::make_unique<WorkerRunnerModel>(KivProvider<KivBuildVersion>::of(position));
+  control_ = std::make_unique<WorkerRunControl>(WorkerRunControl::Environment{
+      KivProvider<KivEventBus>::of(position), *model_, KivProvider<QueueProvider>::of(position),
+      KivProvider<CanForwardToProvider>::of(position), KivProvider<Worker>::of(position),
+      [this] { return textsAt(position_); },
+      [this](const std::string& text) {
+        if (auto* notices = runnerNoticesOf(*this)) {
+          notices->showToast(text, std::chrono::seconds(6));
+        }
+      },
+      timers_, &position});
+  set_shadow_type(Gtk::SHADOW_NONE);
+  get_style_context()->add_class("worker-runner");
+  style(*this, "border: 1px solid @theme_selected_bg_color; border-radius: 5px;");
+  set_margin_top(20);
+  set_margin_bottom(20);
+  log_ =
+      std::make_unique<KivLogViewer>(WorkerRunnerModel::store(), timers_, KivLogViewer::Fields{});
+  log_->get_accessible()->set_name("Log");
+  column_.pack_start(*log_, true, true);
+  auto* line = Gtk::make_managed<Gtk::Separator>();
+  column_.pack_start(*line, false, false);
+  actions_.set_border_width(10);
+  crumbs_.set_selection_mode(Gtk::SELECTION_NONE);
+  crumbs_.get_accessible()->set_name("Breadcrumbs");
+  actions_.pack_start(crumbs_, true, true);
+  abort_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
+  start_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
+  actions_.pack_end(*start_, false, false);
+  actions_.pack_end(*abort_, false, false);
+  column_.pack_start(actions_, false, false);
+  add(column_);
+  auto follow = [this](KivChangeNotifier& notifier) {
+    listeners_.emplace_back(&notifier, notifier.addListener([this] { requestRebuild(); }));
+  };
+  follow(*model_);
+  follow(formParameters_);
+  follow(KivProvider<BusyProvider>::of(position));
+  follow(KivProvider<QueueProvider>::of(position));
+  follow(KivProvider<MyFormIsValidProvider>::of(position));
+  if (auto* locale = KivProvider<KivLocaleModel>::maybeOf(position)) follow(*locale);
+  rebuild();
+}
+
+WorkerRunnerView::~WorkerRunnerView() {
+  if (idle_ != 0) g_source_remove(idle_);
+  for (auto [notifier, id] : listeners_) notifier->removeListener(id);
+}
+
+void WorkerRunnerView::requestRebuild() {
+  if (idle_ != 0) return;
+  idle_ = g_idle_add(
+      [](gpointer self) -> gboolean {
+        auto* view = static_cast<WorkerRunnerView*>(self);
+        view->idle_ = 0;
+        view->rebuild();
+        return G_SOURCE_REMOVE;
+      },
+      this);
+}
+
+void WorkerRunnerView::rebuild() {
+  const bool busy = KivProvider<BusyProvider>::of(position_).busy();
+  const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
+  const auto texts = textsAt(position_);
+  log_->update(
+      {.padding = 10, .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity()});
+
+  for (auto* child : crumbs_.get_children()) crumbs_.remove(*child);
+  bool first = true;
+  for (const auto& crumb : WorkerRunnerModel::crumbs()) {
+    if (!first) {
+      auto* chevron = Gtk::make_managed<KivIcon>(KivIcons::chevronsRight, std::nullopt, 16);
+      crumbs_.add(*chevron);
+    }
+    first = false;
+    auto* label = Gtk::make_managed<Gtk::Label>(crumb.label);
+    crumbs_.add(*label);
+  }
+  crumbs_.show_all();
+
+  abort_->update({.onPressed = [this] { control_->abort(); },
+                  .label = [texts] { return texts->abortProcessing(); },
+                  .color = KivColor(0xFFED2E1C),
+                  .disabled = model_->aborting() || !busy});
+  abort_->set_visible(model_->abortPort().has_value());
+  start_->update({.onPressed =
+                      [this] {
+                        // Start outside the click: the run's set-up never
+                        // holds up the button's own event.
+                        Glib::signal_idle().connect_once(
+                            [this] { control_->process(formParameters_); });
+                      },
+                  .label = [texts] { return texts->startProcessing(); },
+                  .color = KivColor(0xFF198754),
+                  .disabled = !valid});
+  start_->set_visible(!busy);
+}
+
+WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(model) {
+  set_size_request(520, -1);
+  set_halign(Gtk::ALIGN_CENTER);
+  set_valign(Gtk::ALIGN_CENTER);
+  style(*this,
+        "background-color: shade(@theme_selected_bg_color, 0.6); border: 1px solid "
+        "@theme_selected_bg_color; border-radius: 5px;");
+  row_.set_border_width(20);
+  animation_.set_size_request(100, 100);
+  animation_.get_accessible()->set_name("Processing");
+  row_.pack_start(animation_, false, false);
+  primary_.set_size_request(358, 10);
+  secondary_.set_size_request(358, 10);
+  primary_.get_accessible()->set_name("Progress");
+  secondary_.get_accessible()->set_name("Secondary progress");
+  style(primary_, "progress { background-color: #4CAF50; min-height: 10px; border-radius: 5px; }");
+  style(secondary_,
+        "progress { background-color: #03A9F4; min-height: 10px; border-radius: 5px; }");
+  column_.set_valign(Gtk::ALIGN_CENTER);
+  column_.pack_start(status_, false, false);
+  column_.pack_start(secondaryCounter_, false, false);
+  column_.pack_start(secondary_, false, false);
+  column_.pack_start(primary_, false, false);
+  column_.pack_start(primaryCounter_, false, false);
+  row_.pack_start(column_, false, false);
+  add(row_);
+  show_all();
+  listener_ = model_.addListener([this] {
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &WorkerProgressView::update));
+  });
+  // Indeterminate bars move while they have no value.
+  pulse_ = g_timeout_add(
+      100,
+      [](gpointer self) -> gboolean {
+        auto* view = static_cast<WorkerProgressView*>(self);
+        if (!progressFraction(view->model_.current(), view->model_.total())) view->primary_.pulse();
+        if (!progressFraction(view->model_.currentSecondary(), view->model_.totalSecondary())) {
+          view->secondary_.pulse();
+        }
+        return G_SOURCE_CONTINUE;
+      },
+      this);
+  update();
+}
+
+WorkerProgressView::~WorkerProgressView() {
+  g_source_remove(pulse_);
+  model_.removeListener(listener_);
+}
+
+void WorkerProgressView::update() {
+  if (auto fraction = progressFraction(model_.current(), model_.total())) {
+    primary_.set_fraction(*fraction);
+  }
+  if (auto fraction = progressFraction(model_.currentSecondary(), model_.totalSecondary())) {
+    secondary_.set_fraction(*fraction);
+  }
+  primaryCounter_.set_text(progressCounter(model_.current(), model_.total()));
+  primaryCounter_.set_visible(showsPrimaryCounter(model_));
+  secondaryCounter_.set_text(progressCounter(model_.currentSecondary(), model_.totalSecondary()));
+  secondaryCounter_.set_visible(showsSecondaryCounter(model_));
+  secondary_.set_visible(showsSecondaryBar(model_));
+  status_.set_visible(false);
+}
+
+SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string& title,
+                                   const std::function<Gtk::Widget*(KivBuildContext&)>& form,
+                                   FormParametersProvider& formParameters)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), position_(position) {
+  auto& busy = KivProvider<BusyProvider>::of(position);
+  controller_ = std::make_unique<SimpleRunnerPageController>(
+      KivProvider<KivEventBus>::of(position), busy,
+      SimpleRunnerPageController::Hooks{
+          [this] {
+            if (auto* notices = runnerNoticesOf(*this)) notices->clearSnackBars();
+          },
+          [this](const std::string& text, int seconds) {
+            if (auto* notices = runnerNoticesOf(*this)) {
+              notices->showSnackBar(text, std::chrono::seconds(seconds));
+            }
+          },
+          [this] { return textsAt(position_)->ready(); },
+          [alive = std::weak_ptr<bool>(alive_)](std::function<void()> step) {
+            afterEvent(alive, std::move(step));
+          }});
+
+  // App bar: header icon and title; the application's header part, the
+  // locale picker, a divider and the dark-mode toggle.
+  std::vector<Gtk::Widget*> actions;
+  auto* languageRow = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 20);
+  parts_.emplace_back(languageRow);
+  if (auto* header = KivProvider<HeaderWidgetsBuilder>::maybeOf(position);
+      header && header->builder) {
+    if (Gtk::Widget* part = header->builder(position)) languageRow->pack_start(*part, false, false);
+  }
+  auto& locale = KivProvider<KivLocaleModel>::of(position);
+  localePicker_ = std::make_unique<KivLocalePickerView>(locale, KivLocalePickerView::Fields{});
+  localePicker_->comboBox().get_accessible()->set_name("Language");
+  languageRow->pack_start(*localePicker_, false, false);
+  actions.push_back(languageRow);
+  auto* divider = new KivAppBarActionsDivider();
+  parts_.emplace_back(divider);
+  actions.push_back(divider);
+  auto& darkMode = KivProvider<KivDarkModeModel>::of(position);
+  darkModeToggle_ = std::make_unique<KivIconButton>(
+      KivIconButton::Fields{.onPressed = [&darkMode] { darkMode.toggleMode(); },
+                            .icon = KivIcons::darkMode,
+                            .iconSize = 24,
+                            .accessibleName = "Dark mode"});
+  darkModeToggle_->set_margin_end(12);
+  actions.push_back(darkModeToggle_.get());
+  auto* appBar = new KivAppBar(*titleRow(title, parts_), actions);
+  parts_.emplace_back(appBar);
+
+  // Body: the form over the runner, the progress box and the footer on top.
+  auto* body = new Gtk::Overlay();
+  parts_.emplace_back(body);
+  auto* column = new Gtk::Box(Gtk::ORIENTATION_VERTICAL);
+  parts_.emplace_back(column);
+  column->set_margin_start(20);
+  column->set_margin_end(20);
+  column->set_margin_top(10);
+  column->set_margin_bottom(20);
+  if (Gtk::Widget* formPart = form(position)) column->pack_start(*formPart, false, false);
+  runner_ = std::make_unique<WorkerRunnerView>(position, formParameters);
+  column->pack_start(*runner_, true, true);
+  body->add(*column);
+  progress_ = std::make_unique<WorkerProgressView>(controller_->model());
+  progress_->set_no_show_all(true);
+  body->add_overlay(*progress_);
+
+  auto* footerLeft = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 10);
+  parts_.emplace_back(footerLeft);
+  footerLeft->set_halign(Gtk::ALIGN_START);
+  footerLeft->set_valign(Gtk::ALIGN_END);
+  footerLeft->set_margin_start(20);
+  footerLeft->set_margin_bottom(10);
+  auto language = [this] { return textsAt(position_)->languageCode(); };
+  auto* about = new KivAbout(title, language);
+  parts_.emplace_back(about);
+  about->get_accessible()->set_name("About");
+  footerLeft->pack_start(*about, false, false);
+  auto* packagePage = new KivParcelryPage(kivSystemUriOpener(*this));
+  parts_.emplace_back(packagePage);
+  packagePage->get_accessible()->set_name("Package page");
+  footerLeft->pack_start(*packagePage, false, false);
+  auto* feedback = new FeedbackButton();
+  parts_.emplace_back(feedback);
+  footerLeft->pack_start(*feedback, false, false);
+  if (auto* footer = KivProvider<FooterWidgetsBuilder>::maybeOf(position);
+      footer && footer->builder) {
+    if (Gtk::Widget* part = footer->builder(position)) footerLeft->pack_start(*part, false, false);
+  }
+  body->add_overlay(*footerLeft);
+  static KivGlibTimers versionTimers;
+  auto* buildLine = new KivBuildVersionText(
+      {.timers = &versionTimers, .openUri = kivSystemUriOpener(*this), .language = language});
+  parts_.emplace_back(buildLine);
+  buildLine->set_halign(Gtk::ALIGN_END);
+  buildLine->set_valign(Gtk::ALIGN_END);
+  buildLine->set_margin_end(20);
+  buildLine->set_margin_bottom(10);
+  body->add_overlay(*buildLine);
+
+  auto* scaffold = new KivScaffold(KivProvider<KivScaffoldModel>::of(position), *appBar, *body);
+  parts_.emplace_back(scaffold);
+  pack_start(*scaffold, true, true);
+  listeners_.emplace_back(
+      &busy, busy.addListener([this] { afterEvent(alive_, [this] { followBusy(); }); }));
+  show_all();
+  followBusy();
+}
+
+SimpleRunnerPage::~SimpleRunnerPage() {
+  *alive_ = false;
+  while (!parts_.empty()) parts_.pop_back();
+  for (auto [notifier, id] : listeners_) notifier->removeListener(id);
+}
+
+void SimpleRunnerPage::followBusy() {
+  const bool busy = KivProvider<BusyProvider>::of(position_).busy();
+  progress_->set_visible(busy);
+  if (busy) progress_->show_all();
+  localePicker_->update({.disabled = busy});
+}
+
+EmptyPage::~EmptyPage() {
+  while (!parts_.empty()) parts_.pop_back();
+}
+
+EmptyPage::EmptyPage(KivBuildContext& position, const std::string& title)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
+  auto* appBar = new KivAppBar(*titleRow(title, parts_));
+  parts_.emplace_back(appBar);
+  auto* waiting = new Gtk::Spinner();
+  parts_.emplace_back(waiting);
+  waiting->set_size_request(100, 100);
+  waiting->set_halign(Gtk::ALIGN_CENTER);
+  waiting->set_valign(Gtk::ALIGN_CENTER);
+  waiting->get_accessible()->set_name("Starting");
+  waiting->start();
+  auto* scaffold = new KivScaffold(KivProvider<KivScaffoldModel>::of(position), *appBar, *waiting);
+  parts_.emplace_back(scaffold);
+  pack_start(*scaffold, true, true);
+  show_all();
+}
