@@ -27,3 +27,28 @@ ferrowin_add_gtest(pellmoor_form_gui_tests LABEL gui
     tests/form/my_form_gui_test.cpp
   LIBS pellmoor PkgConfig::LIBZIP
 )
+
+# The application library that the user-interface engine loads from the
+# bundle: the entry with the command line, the form and the runner.
+string(TIMESTAMP PELLMOOR_BUILD "Build %Y-%m-%d - %H:%M:%S" UTC)
+execute_process(COMMAND git rev-list --count HEAD WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  OUTPUT_VARIABLE pellmoor_revision OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT pellmoor_revision)
+  set(pellmoor_revision 0)
+endif()
+set(PELLMOOR_REVISION "Revision ${pellmoor_revision}")
+set(PELLMOOR_VERSION "Version 0.1.18")
+set(PELLMOOR_FEEDBACK_SENDER "pellmoor@localhost" CACHE STRING "Sender of feedback and crash mail")
+set(PELLMOOR_FEEDBACK_RECIPIENT "support@localhost" CACHE STRING "Recipient of feedback and crash mail")
+set(PELLMOOR_FEEDBACK_COPIES "" CACHE STRING "Copy addresses of feedback and crash mail, ;-separated")
+configure_file(src/app/build_record.h.in ${CMAKE_CURRENT_BINARY_DIR}/generated/build_record.h @ONLY)
+
+add_library(libpellmoor SHARED
+  src/app/pellmoor_form_part.cpp
+  src/app/pellmoor_main.cpp
+)
+target_include_directories(libpellmoor PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated src/app)
+target_link_libraries(libpellmoor PRIVATE pellmoor pkg_simple_runner)
+set_target_properties(libpellmoor PROPERTIES
+  OUTPUT_NAME pellmoor
+  LIBRARY_OUTPUT_DIRECTORY ${FERROWIN_BUNDLE_LIB_DIR})

@@ -51,6 +51,9 @@ class MyForm : public Gtk::Box {
   explicit MyForm(Context context);
   ~MyForm() override;
 
+  // Rebuilds in the next frame (after a change of language).
+  void refresh() { scheduleRebuild(); }
+
   // The handlers of the controls; the tests and the operator reach the same.
   void onProjectRootSelected(const std::string& folder);
   void onSpreadsheetSelected(FormParseHandlers::Sheet sheet, std::optional<std::string> file);
@@ -85,6 +88,8 @@ class MyForm : public Gtk::Box {
   KivTagDecoration decorationOf(const std::string& tileText);
   KivTagTextStyle textStyleOf(const std::string& tileText);
   std::string choose(const std::string& dutch, const std::string& english) const;
+  // "Customer: " and the customer of the root, to the log.
+  void fireCustomer();
 
   Context context_;
   FormParseHandlers parseHandlers_;

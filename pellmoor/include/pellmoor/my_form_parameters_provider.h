@@ -102,7 +102,8 @@ class MyFormParametersProvider : public FormParametersProvider {
 
   nlohmann::ordered_json toJson() const override;
   void fromJson(nlohmann::ordered_json& map) override;
-  // A settings base file, a root and at least one selected list.
+  // A settings base file, a root and at least one selected list; the answer
+  // is also stored in the form-valid flag of the window, when there is one.
   bool doValidate() override;
 
  private:

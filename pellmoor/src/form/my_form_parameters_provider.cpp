@@ -14,6 +14,9 @@
 #include "pkg_core/print_file_enums.h"
 #include "pkg_core/string_extension.h"
 #include "pkg_core/utf16.h"
+#include "pkg_simple_runner/runner_providers.h"
+#include "pkg_state_management/kiv_navigator_key.h"
+#include "pkg_state_management/kiv_provider.h"
 #include "pkg_spreadsheet/spreadsheet.h"
 #include "pkg_spreadsheet/verdeling_extension.h"
 
@@ -360,7 +363,13 @@ void MyFormParametersProvider::fromJson(nlohmann::ordered_json& map) {
 }
 
 bool MyFormParametersProvider::doValidate() {
-  return file() != nullptr && projectRoot_ != nullptr && !files_.empty() && !selected_.empty();
+  const bool valid =
+      file() != nullptr && projectRoot_ != nullptr && !files_.empty() && !selected_.empty();
+  // The start button follows the flag of the window's screen tree.
+  if (KivBuildContext* context = navigatorKey().currentContext()) {
+    if (auto* flag = KivProvider<MyFormIsValidProvider>::maybeOf(*context)) flag->setIsValid(valid);
+  }
+  return valid;
 }
 
 std::shared_ptr<PellmoorWorkerParameters> myWorkerParametersCallback(

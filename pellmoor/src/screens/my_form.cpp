@@ -135,6 +135,8 @@ void MyForm::on_map() {
   onUiThread([this, alive = alive_] {
     if (!*alive) return;
     context_.validate();
+    // A root given at start is announced as a chosen one is.
+    if (context_.form.projectRoot()) fireCustomer();
     parseHandlers_.parseAll(context_.text());
   });
 }
@@ -343,6 +345,10 @@ void MyForm::onProjectRootSelected(const std::string& folder) {
                                      failure.what()});
   }
   context_.validate();
+  fireCustomer();
+}
+
+void MyForm::fireCustomer() {
   context_.fire({FormEvent::Kind::info, choose("Klant: ", "Customer: ") +
                                             std::string(enumName(context_.form.getCustomer()))});
 }

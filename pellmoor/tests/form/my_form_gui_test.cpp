@@ -173,3 +173,35 @@ TEST_F(MyFormGui, labelEditorOkWithEmptiedMainLabelRemovesTheEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MyFormGui, aRootGivenAtStartIsAnnouncedAndItsSpreadsheetsAreRead) {
+  MyFormParametersProvider started(std::nullopt);
+  started.setProjectRoot(std::make_shared<const Directory>(project.path().string()));
+  started.setTovikExtraBonItemsFile(
+      std::make_shared<const File>(project.file("klant/items.csv").string()));
+  std::vector<std::string> lines;
+  MyForm view(MyForm::Context{
+      .form = started,
+      .busyNotifier = busy,
+      .busy = [this] { return busy.value; },
+      .setBusy = [this](bool value) { busy.set(value); },
+      .clearLog = [&lines] { lines.push_back("clear"); },
+      .fire = [&lines](const FormEvent& event) { lines.push_back(event.text); },
+      .validate = [&started] { started.doValidate(); },
+      .text = [] { return std::make_shared<PellmoorTextNl>(); },
+      .runnerText = [] { return lookupSimpleRunnerText("nl_NL"); },
+      .application = preferences,
+      .dialogs = dialogs});
+  ferrowin_test::TestWindow shown(view, 1000, 700);
+  ASSERT_TRUE(pumpUntil([&] { return started.tovikExtraBonItemsData().size() == 2; }));
+  pump();
+  EXPECT_EQ(lines, (std::vector<std::string>{"Klant: Tovik",
+                                             "Tovik extra bon items uit spreadsheet: 2 rijen",
+                                             "Tovik extra bon items uit spreadsheet: 2 rijen "
+                                             "(gefilterd)"}));
+  EXPECT_EQ(view.tags()->containers().size(), 2u);
+}
+
+}  // namespace
