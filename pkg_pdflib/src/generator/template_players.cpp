@@ -79,13 +79,19 @@ void TemplateblockPlayer::onBegin() {
     return;
   }
   PdflibWrapper& wrapper = run.pdflibWrapper();
-  const int document =
-      wrapper.open_pdi_document(path, "inmemory=" + place_support::flagText(run.inmemory));
-  const int pageHandle = wrapper.open_pdi_page(document, page, "");
-  if (pageHandle == -1) {
-    wrapper.close_pdi_document(document);
-    return;
+  // A source placed block after block (the pages of an imposition) is opened
+  // once per document; the document closes it at its end.
+  auto& documents = run.dictData().pdiDocuments;
+  int document;
+  if (auto known = documents.find(path); known != documents.end()) {
+    document = known->second;
+  } else {
+    document = wrapper.open_pdi_document(path, "inmemory=" + place_support::flagText(run.inmemory));
+    if (document == -1) return;
+    documents[path] = document;
   }
+  const int pageHandle = wrapper.open_pdi_page(document, page, "");
+  if (pageHandle == -1) return;
   const int templatePage = run.dictData().templatePageHandle;
   fillReported(
       run,
@@ -94,7 +100,6 @@ void TemplateblockPlayer::onBegin() {
       },
       [&] { return "Could not place " + path + " (block type wrong?)"; });
   wrapper.close_pdi_page(pageHandle);
-  wrapper.close_pdi_document(document);
 }
 
 std::string TemplateblockPlayer::_getTemplateFilename() {
