@@ -273,3 +273,14 @@ TEST(JobRun, UnselectedListsContributeTheirStoredGatherings) {
   const std::string merged = readText(project.path / "vergaren/vergaarlijst.json");
   EXPECT_EQ(merged.size(), gathering.size()) << "the same shops and entries, in another order";
 }
+
+TEST(JobRun, WorkerEntryRefusesParametersOfAnotherApplication) {
+  JobDriver driver;
+  const PellmoorWorkerParameters parameters = driver.parameters("/nowhere");
+  const JobDriver::Result result =
+      driver.run(parameters, [](const PellmoorWorkerParameters& p) {
+        myWorkerCallback(WorkerParameters(p.sendPort, p.text));
+      });
+  EXPECT_EQ(errorText(result), "The production job needs PellmoorWorkerParameters");
+  EXPECT_TRUE(result.messages.empty());
+}
