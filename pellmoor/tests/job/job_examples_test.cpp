@@ -128,21 +128,13 @@ int sequenceLength(const std::string& sides, const std::string& route,
   return plain;
 }
 
-std::string subjectOf(const fs::path& file) {
-  const std::string info = run("pdfinfo " + quoted(file));
-  const auto at = info.find("Subject:");
-  if (at == std::string::npos) return "";
-  const auto end = info.find('\n', at);
-  return StringExtension::trim(info.substr(at + 8, end - at - 8));
-}
-
 // The stacks of a digital list's output folder by their shop (the Subject).
 std::map<std::string, fs::path> stacksByShop(const fs::path& folder) {
   std::map<std::string, fs::path> stacks;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
     if (name.starts_with("STACK_") && name.ends_with(".pdf")) {
-      stacks[subjectOf(entry.path())] = entry.path();
+      stacks[pdf_files::info(entry.path(), "Subject")] = entry.path();
     }
   }
   return stacks;
@@ -255,14 +247,13 @@ TEST_P(JobOnExample, WritesEveryOutputInOrder) {
   // The A5 pick lists, one page per shop (grouped: a summary first and only
   // shops that receive something), and the same pages two-up on A4.
   const bool grouped = CustomerExtension::groupsPackages(parameters.customer);
-  const std::vector<std::string> a5 = pageTexts(vergaren / "picklists A5.pdf");
+  const std::vector<std::string> a5 = pdf_files::pageWords(vergaren / "picklists A5.pdf");
   std::vector<std::string> pickListOrder;
   for (std::size_t page = grouped ? 1 : 0; page < a5.size(); ++page) {
-    const std::string heading = StringExtension::trim(a5[page]);
-    pickListOrder.push_back(heading.substr(0, heading.find(',')));
+    pickListOrder.push_back(a5[page].substr(0, a5[page].find(',')));
   }
   if (grouped) {
-    EXPECT_NE(a5.at(0).find("Aantal algemene pakketten: "), std::string::npos) << a5[0];
+    EXPECT_NE(a5.at(0).find("Aantalalgemenepakketten:"), std::string::npos) << a5[0];
     std::vector<std::string> sorted = pickListOrder;
     std::sort(sorted.begin(), sorted.end());
     std::vector<std::string> expected;
@@ -282,7 +273,8 @@ TEST_P(JobOnExample, WritesEveryOutputInOrder) {
   }
   for (std::size_t i = 0; i < pickListOrder.size(); ++i) {
     const std::string& text = a5[i + (grouped ? 1 : 0)];
-    EXPECT_NE(text.find(pickListOrder[i] + ", " + descriptions[pickListOrder[i]]),
+    EXPECT_NE(text.find(pickListOrder[i] + "," +
+                        StringExtension::replaceAll(descriptions[pickListOrder[i]], " ", "")),
               std::string::npos)
         << text;
   }
@@ -321,9 +313,9 @@ TEST_P(JobOnExample, WritesEveryOutputInOrder) {
         }
         EXPECT_EQ(pdfPages(stack), sequenceLength(list.sides, list.route, entries)) << stack;
         // The top sheet leads, then the print files in their column order.
-        const std::vector<std::string> texts = pageTexts(stack);
+        const std::vector<std::string> texts = pdf_files::pageWords(stack);
         if (!shop.empty() && list.columns.front().header == "@topvel") {
-          EXPECT_NE(texts.at(0).find("TOPVEL " + shop), std::string::npos) << texts[0];
+          EXPECT_NE(texts.at(0).find("TOPVEL" + shop), std::string::npos) << texts[0];
         }
         std::size_t previous = 0;
         for (const std::string& printFile : printFiles) {
@@ -364,11 +356,11 @@ TEST_P(JobOnExample, WritesEveryOutputInOrder) {
                                     : " - " + intToText(total) + "x printen.pdf");
         const fs::path master = findRenumbered(list.outputFolder(), name);
         ASSERT_TRUE(fs::exists(master))
-            << name << " in " << run("ls " + quoted(list.outputFolder()));
+            << name << " in " << ferrowin_test::run("ls " + quoted(list.outputFolder()));
         EXPECT_EQ(pdfPages(master), sequenceLength(list.sides, list.route,
                                                    {{1, pages.of(column.folder / column.header)}}))
             << master;
-        EXPECT_NE(pageTexts(master).at(0).find(stem), std::string::npos) << master;
+        EXPECT_NE(pdf_files::pageWords(master).at(0).find(stem), std::string::npos) << master;
       }
       EXPECT_EQ(
           pdfPages(vergaren / ("overzicht_" + StringExtension::toLowerCase(list.output) + ".pdf")),

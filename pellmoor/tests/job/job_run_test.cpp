@@ -224,17 +224,18 @@ TEST(JobRun, GeneralPackageShopsMakeTheGeneralCarrierList) {
   ASSERT_EQ(errorText(result), "");
 
   // The pick lists: the summary, then the general package's pages, then the rest.
-  const std::vector<std::string> pages = pageTexts(project.path / "vergaren/picklists A5.pdf");
+  const std::vector<std::string> pages =
+      pdf_files::pageWords(project.path / "vergaren/picklists A5.pdf");
   ASSERT_GE(pages.size(), 2u);
   const std::string summary = pages[0];
-  const auto countAt = summary.find("Aantal algemene pakketten: ");
+  const std::string counted = "Aantalalgemenepakketten:";
+  const auto countAt = summary.find(counted);
   ASSERT_NE(countAt, std::string::npos) << summary;
-  const std::size_t general = std::stoul(summary.substr(countAt + 27));
+  const std::size_t general = std::stoul(summary.substr(countAt + counted.size()));
   ASSERT_GT(general, 0u);
   std::vector<std::string> pickListShops;
   for (std::size_t page = 1; page < pages.size(); ++page) {
-    const std::string text = StringExtension::trim(pages[page]);
-    pickListShops.push_back(text.substr(0, text.find(',')));
+    pickListShops.push_back(pages[page].substr(0, pages[page].find(',')));
   }
 
   std::map<std::string, std::string> addressOf;
@@ -277,10 +278,9 @@ TEST(JobRun, UnselectedListsContributeTheirStoredGatherings) {
 TEST(JobRun, WorkerEntryRefusesParametersOfAnotherApplication) {
   JobDriver driver;
   const PellmoorWorkerParameters parameters = driver.parameters("/nowhere");
-  const JobDriver::Result result =
-      driver.run(parameters, [](const PellmoorWorkerParameters& p) {
-        myWorkerCallback(WorkerParameters(p.sendPort, p.text));
-      });
+  const JobDriver::Result result = driver.run(parameters, [](const PellmoorWorkerParameters& p) {
+    myWorkerCallback(WorkerParameters(p.sendPort, p.text));
+  });
   EXPECT_EQ(errorText(result), "The production job needs PellmoorWorkerParameters");
   EXPECT_TRUE(result.messages.empty());
 }
