@@ -80,16 +80,9 @@ void TemplateblockPlayer::onBegin() {
   }
   PdflibWrapper& wrapper = run.pdflibWrapper();
   // A source placed block after block (the pages of an imposition) is opened
-  // once per document; the document closes it at its end.
-  auto& documents = run.dictData().pdiDocuments;
-  int document;
-  if (auto known = documents.find(path); known != documents.end()) {
-    document = known->second;
-  } else {
-    document = wrapper.open_pdi_document(path, "inmemory=" + place_support::flagText(run.inmemory));
-    if (document == -1) return;
-    documents[path] = document;
-  }
+  // once per document.
+  const int document = place_support::documentPdi(run, path);
+  if (document == -1) return;
   const int pageHandle = wrapper.open_pdi_page(document, page, "");
   if (pageHandle == -1) return;
   const int templatePage = run.dictData().templatePageHandle;
