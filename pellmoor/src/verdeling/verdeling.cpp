@@ -205,6 +205,7 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
   }
   std::vector<std::shared_ptr<Document>> remaining = documents_;
   std::vector<std::shared_ptr<Document>> sorted;
+  std::map<const Document*, int> sortedRows;
   const std::size_t width = intToText(static_cast<std::int64_t>(remaining.size())).size() + 1;
   const std::size_t insertion = _findFilenameSortingInsertionPoint(remaining);
 
@@ -217,7 +218,7 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
     const std::string newName = name.substr(0, cut) + number + "_" + name.substr(cut);
     auto copy = document.copyWith(StringExtension::replaceAll(folder + "/" + newName, "//", "/"));
     if (const auto row = documentRows_.find(&document); row != documentRows_.end()) {
-      documentRows_[copy.get()] = row->second;
+      sortedRows[copy.get()] = row->second;
     }
     return copy;
   };
@@ -248,6 +249,7 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
   }
   for (const auto& document : remaining) sorted.push_back(renamed(*document));
   documents_ = std::move(sorted);
+  documentRows_ = std::move(sortedRows);
 }
 
 std::size_t Verdeling::_findFilenameSortingInsertionPoint(
