@@ -71,7 +71,7 @@ TEST(VerdelingFiles, StackContentPerRowInColumnOrder) {
 
 TEST(VerdelingFiles, PrintMasterTotalsAndNames) {
   const Sheet sheet = Sheet::fromCells({
-      {"@path+drukken", "pdf"},
+      {"@path+drukken", "2024"},  // a source folder named by its year
       {"@file+DZBL+offset", "flyer.a5.pdf"},
       {"STACK_1", "10"},
       {"STACK_2", "+5"},
