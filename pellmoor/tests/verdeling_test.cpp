@@ -247,6 +247,22 @@ TEST(Verdeling, ProblemsOfRowsNameTheListTheRowAndWhatIsWrong) {
                          "has no @vokId column, so the copies reach no shop's gathering"));
     EXPECT_THAT(fileNames(verdeling), ElementsAre("DRUKKEN_folder_A4 - 350 x drukken.pdf"));
   }
+  // Without shop numbers the stacks of a customer with packages keep their
+  // names, even when the pick lists lead with the general package's shop "".
+  {
+    FakeProject project("orders/Tovik/week12/project");
+    project.source("flyer.pdf");
+    const auto list = project.writeList("lists/w12_verdeling.tsv", {{"@path+stacks", "pdf"},
+                                                                    {"@file+EZ", "flyer.pdf"},
+                                                                    {"STACK_a.pdf", "1"},
+                                                                    {"STACK_b.pdf", "2"}});
+    Verdeling& verdeling = project.read(list);
+    EXPECT_THAT(verdeling.messages,
+                Contains("w12_verdeling.tsv: Warning: the list has no @vokId column, so its "
+                         "stacks are not numbered in pick-list order"));
+    ASSERT_NO_THROW(verdeling.changeFileSorting(std::vector<std::string>{"", "4711"}));
+    EXPECT_THAT(fileNames(verdeling), ElementsAre("STACK_a.pdf", "STACK_b.pdf"));
+  }
   // A shop owning two stacks cannot be put in pick-list order.
   {
     FakeProject project("orders/Tovik/week12/project");

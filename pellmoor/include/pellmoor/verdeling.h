@@ -133,4 +133,6 @@ class Verdeling {
   // The list row each stack was made of.
   std::map<const Document*, int> documentRows_;
   bool reportedOutsideProject_ = false;
+  // Whether the stacks carry shop numbers to be put in pick-list order by.
+  bool hasShopNumbers_ = true;
 };

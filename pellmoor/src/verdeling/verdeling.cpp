@@ -161,6 +161,7 @@ std::string Verdeling::intermediateFor(const File& target) {
 }
 
 void Verdeling::write(bool dryRun) {
+  if (documents_.empty() && extraDocuments_.empty()) return;
   TokenList children(documents_.begin(), documents_.end());
   children.insert(children.end(), extraDocuments_.begin(), extraDocuments_.end());
   auto root = std::make_shared<Pdflib>(std::move(children));
@@ -200,7 +201,7 @@ void Verdeling::changeFileSorting(const std::vector<Filiaal>& order) {
 
 void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
   if (!CustomerExtension::groupsPackages(parameters_.customer) || order.empty() ||
-      documents_.size() == 1) {
+      documents_.size() == 1 || !hasShopNumbers_) {
     return;
   }
   std::vector<std::shared_ptr<Document>> remaining = documents_;
@@ -234,14 +235,18 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
       for (const std::size_t i : owned) {
         if (!stacks.empty()) stacks += ", ";
         const auto row = documentRows_.find(remaining[i].get());
-        if (row != documentRows_.end()) stacks += "row " + intToText(listRow(row->second)) + " ";
+        if (row != documentRows_.end()) {
+          stacks += parameters_.pellmoorText->choose("rij ", "row ") +
+                    intToText(listRow(row->second)) + " ";
+        }
         stacks += StringExtension::afterLast(remaining[i]->filename, "/");
       }
+      const std::string named = shop.empty() ? "\"\"" : shop;
       throw std::runtime_error(listName() + ": Error: " +
                                parameters_.pellmoorText->choose(
-                                   "filiaal " + shop + " heeft meer dan één stack (" + stacks +
+                                   "filiaal " + named + " heeft meer dan één stack (" + stacks +
                                        "); de stacks zijn niet in picklijstvolgorde te nummeren",
-                                   "shop " + shop + " owns more than one stack (" + stacks +
+                                   "shop " + named + " owns more than one stack (" + stacks +
                                        "); the stacks cannot be numbered in pick-list order"));
     }
     sorted.push_back(renamed(*remaining[owned.front()]));
