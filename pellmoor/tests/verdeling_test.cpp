@@ -27,8 +27,9 @@ const std::vector<std::string> kHeaderRow = {
     "@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "flyer.pdf", "@merge"};
 
 struct FakeProject : ProjectFixture {
-  explicit FakeProject(const std::string& below = "orders/2024/Generic/week12/project")
-      : ProjectFixture(below), wrapper(setup.wrapper(false)) {
+  explicit FakeProject(const std::string& below = "orders/2024/Generic/week12/project",
+                       const std::string& locale = "en_US")
+      : ProjectFixture(below, locale), wrapper(setup.wrapper(false)) {
     giveEveryFileTwoPages(setup.engine);
   }
   void source(const std::string& name) const { folder.write("lists/pdf/" + name, "%PDF-1.7"); }
@@ -171,6 +172,22 @@ TEST(Verdeling, AMissingSourcePdfIsAnErrorNamingTheFileAndItsColumn) {
   EXPECT_THAT(fileNames(verdeling), ElementsAre("STACK_4720_A5.pdf"));
   EXPECT_EQ(mergedPages(*verdeling.documents()[0]), 4);
   EXPECT_FALSE(shop(project.vergaren, "4711")->hasInfo());
+}
+
+// In Dutch the notices keep the English marker by which the job tells its
+// error lines from its warnings.
+TEST(Verdeling, DutchNoticesKeepTheirErrorMarker) {
+  FakeProject project("orders/2024/Generic/week12/project", "nl_NL");
+  const auto list =
+      project.writeList("lists/w12_verdeling.tsv",
+                        {{"@path+stacks", "pdf"}, {"@file+EZ", "weg.pdf"}, {"STACK_1.pdf", "1"}});
+  Verdeling& verdeling = project.read(list);
+  EXPECT_THAT(verdeling.messages,
+              Contains("w12_verdeling.tsv: Error: bronbestand bestaat niet: " +
+                       (project.root() / "lists/pdf/weg.pdf").string() + " (kolom B \"weg.pdf\")"));
+  EXPECT_THAT(
+      verdeling.messages,
+      Contains("w12_verdeling.tsv: Warning: STACK_1.pdf bevat geen pagina's, overgeslagen"));
 }
 
 TEST(Verdeling, EarlierOutputsAreRemovedOnlyInsideTheProject) {

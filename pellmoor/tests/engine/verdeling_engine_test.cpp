@@ -340,4 +340,26 @@ TEST(VerdelingEngine, AMissingSourceLeavesTheOtherStacksAndListsAlone) {
   EXPECT_THAT(posted, Not(Contains(HasSubstr("Exception"))));
 }
 
+// A file in the way of a stack that the clean-up leaves (its name does not
+// begin with "STACK_"): playing stops there, the failure reaches the log and
+// the list's earlier stacks are written.
+TEST(VerdelingEngine, AFailingPlayIsPostedAndWriteReturns) {
+  EngineProject project;
+  project.source("folder.pdf", {"F1"});
+  project.folder.write("lists/stacks/stack_2.pdf", "in the way");
+  const auto list = project.writeList("lists/w12_verdeling.tsv", {{"@path+stacks", "pdf"},
+                                                                  {"@file+EZ", "folder.pdf"},
+                                                                  {"STACK_1.pdf", "1"},
+                                                                  {"stack_2.pdf", "1"},
+                                                                  {"STACK_3.pdf", "1"}});
+  project.run({list});
+  EXPECT_THAT(pdfsIn(project.root() / "lists/stacks"), ElementsAre("STACK_1.pdf", "stack_2.pdf"));
+  const auto posted = project.posted();
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0], "Created stack: /project/lists/stacks/STACK_1.pdf");
+  EXPECT_THAT(posted[1],
+              HasSubstr("File " + (project.root() / "lists/stacks/stack_2.pdf").string() +
+                        " should not exist."));
+}
+
 }  // namespace
