@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "example_lists.h"
 #include "ferrowin_test/run_command.h"
 #include "pellmoor/customer.h"
 #include "pellmoor/customer_records.h"
@@ -23,7 +24,6 @@
 #include "pellmoor/verdeling_files.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
-#include "pkg_spreadsheet/spreadsheet.h"
 #include "pkg_spreadsheet/verdeling_extension.h"
 
 namespace fs = std::filesystem;
@@ -150,19 +150,6 @@ fs::path projectRoot(const ExampleProject& project) {
   return fs::path(EXAMPLES_DIR) / project.folder;
 }
 
-// A distribution list as the job reads it: its first sheet without meta rows.
-Sheet readList(const fs::path& file) {
-  Spreadsheet spreadsheet(file);
-  spreadsheet.readSync();
-  Sheet sheet = spreadsheet.getFirstSheet();
-  sheet.doRemoveRowsWhere([](const Sheet::Row& row) {
-    std::string joined;
-    for (const std::string& cell : row) joined += cell + "\t";
-    return joined.find("@meta+") != std::string::npos;
-  });
-  return sheet;
-}
-
 // The shop numbers of the "@vokId" column.
 std::set<std::string> shopsOf(const Sheet& sheet) {
   std::set<std::string> shops;
@@ -177,7 +164,7 @@ std::set<std::string> shopsOf(const Sheet& sheet) {
 std::set<std::string> shopsOfProject(const ExampleProject& project) {
   std::set<std::string> shops;
   for (const ExampleList& list : project.lists) {
-    shops.merge(shopsOf(readList(projectRoot(project) / list.file)));
+    shops.merge(shopsOf(readDistributionList(projectRoot(project) / list.file)));
   }
   return shops;
 }
@@ -266,7 +253,7 @@ TEST(ExamplesTest, EveryDistributionListValidatesAndNamesExistingSources) {
       listed.insert(list.file);
       formats.insert(fs::path(list.file).extension().string());
       const File file((root / list.file).string());
-      const Sheet sheet = readList(root / list.file);
+      const Sheet sheet = readDistributionList(root / list.file);
 
       std::vector<std::string> findings;
       EXPECT_TRUE(VerdelingExtension::doValidateVerdeling(
