@@ -284,3 +284,31 @@ TEST(JobRun, WorkerEntryRefusesParametersOfAnotherApplication) {
   EXPECT_EQ(errorText(result), "The production job needs PellmoorWorkerParameters");
   EXPECT_TRUE(result.messages.empty());
 }
+
+TEST(JobRun, TwoRunsAtOnceShareNoTemporaryFile) {
+  ProjectCopy generic;
+  ProjectCopy tovik("Tovik/week05/lenteactie");
+  JobDriver first;
+  JobDriver second;
+  PellmoorWorkerParameters genericParameters = first.parameters(generic.path);
+  genericParameters.selected = distributionLists(generic.path);
+  PellmoorWorkerParameters tovikParameters = second.parameters(tovik.path);
+  tovikParameters.selected = distributionLists(tovik.path);
+
+  first.start(genericParameters, withoutPauses());
+  second.start(tovikParameters, withoutPauses());
+  const JobDriver::Result genericResult = first.wait();
+  const JobDriver::Result tovikResult = second.wait();
+  ASSERT_EQ(errorText(genericResult), "");
+  ASSERT_EQ(errorText(tovikResult), "");
+  EXPECT_TRUE(linesStartingWith(genericResult.messages, "exception").empty());
+  EXPECT_TRUE(linesStartingWith(tovikResult.messages, "exception").empty());
+  // Each pick list holds its own project's pages: plain, and grouped with a summary.
+  const auto genericPages = pdf_files::pageWords(generic.path / "vergaren/picklists A5.pdf");
+  const auto tovikPages = pdf_files::pageWords(tovik.path / "vergaren/picklists A5.pdf");
+  ASSERT_FALSE(genericPages.empty());
+  ASSERT_FALSE(tovikPages.empty());
+  EXPECT_EQ(genericPages.front().find("Aantal"), std::string::npos) << genericPages.front();
+  EXPECT_NE(tovikPages.front().find("Aantalalgemenepakketten:"), std::string::npos);
+  EXPECT_EQ(stacksBelow(generic.path).size(), stacksBelow(tovik.path).size());
+}
