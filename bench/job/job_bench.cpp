@@ -126,13 +126,14 @@ int main(int argc, char** argv) {
   // The job's one-second pauses are counted, not slept.
   // The moments of the pauses split the run into its lists.
   std::vector<double> pauseTimes;
+  std::vector<double> pausePeaks;
   const auto jobStart = std::chrono::steady_clock::now();
-  const JobDriver::Result result =
-      driver.run(parameters, [&pauseTimes, jobStart](const PellmoorWorkerParameters& p) {
-        PellmoorWorker(p, [&pauseTimes, jobStart] {
-          pauseTimes.push_back(secondsSince(jobStart));
-        }).run();
-      });
+  const JobDriver::Result result = driver.run(parameters, [&](const PellmoorWorkerParameters& p) {
+    PellmoorWorker(p, [&] {
+      pauseTimes.push_back(secondsSince(jobStart));
+      pausePeaks.push_back(peakMegabytes());
+    }).run();
+  });
   const int pauses = static_cast<int>(pauseTimes.size());
   const double jobSeconds = secondsSince(jobStart);
   const double jobPeak = peakMegabytes();
@@ -174,6 +175,9 @@ int main(int argc, char** argv) {
         "%.2f s\n",
         pauseTimes[lists] - pauseTimes[lists - 1]);
     std::printf("  second pass:                 %.2f s\n", jobSeconds - pauseTimes[lists - 1]);
+    std::printf("  peak memory after each list: ");
+    for (const double peak : pausePeaks) std::printf(" %.0f", peak);
+    std::printf(" MB\n");
   }
   std::printf("job peak memory:               %.1f MB\n", jobPeak);
   std::printf("engine alone, same pages:      %.2f s\n", engineSeconds);

@@ -15,8 +15,9 @@
 // job's parameters on it, the run's record of outputs, and helpers to write
 // lists and read back what the job posted.
 struct ProjectFixture {
-  explicit ProjectFixture(const std::string& below = "orders/2024/Generic/week12/project")
-      : folder(below), job(folder.path()) {}
+  explicit ProjectFixture(const std::string& below = "orders/2024/Generic/week12/project",
+                          const std::string& locale = "en_US")
+      : folder(below), job(folder.path(), locale) {}
 
   const std::filesystem::path& root() const { return folder.path(); }
 

@@ -27,8 +27,9 @@ const std::vector<std::string> kHeaderRow = {
     "@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "flyer.pdf", "@merge"};
 
 struct FakeProject : ProjectFixture {
-  explicit FakeProject(const std::string& below = "orders/2024/Generic/week12/project")
-      : ProjectFixture(below), wrapper(setup.wrapper(false)) {
+  explicit FakeProject(const std::string& below = "orders/2024/Generic/week12/project",
+                       const std::string& locale = "en_US")
+      : ProjectFixture(below, locale), wrapper(setup.wrapper(false)) {
     giveEveryFileTwoPages(setup.engine);
   }
   void source(const std::string& name) const { folder.write("lists/pdf/" + name, "%PDF-1.7"); }
@@ -173,6 +174,22 @@ TEST(Verdeling, AMissingSourcePdfIsAnErrorNamingTheFileAndItsColumn) {
   EXPECT_FALSE(shop(project.vergaren, "4711")->hasInfo());
 }
 
+// In Dutch the notices keep the English marker by which the job tells its
+// error lines from its warnings.
+TEST(Verdeling, DutchNoticesKeepTheirErrorMarker) {
+  FakeProject project("orders/2024/Generic/week12/project", "nl_NL");
+  const auto list =
+      project.writeList("lists/w12_verdeling.tsv",
+                        {{"@path+stacks", "pdf"}, {"@file+EZ", "weg.pdf"}, {"STACK_1.pdf", "1"}});
+  Verdeling& verdeling = project.read(list);
+  EXPECT_THAT(verdeling.messages,
+              Contains("w12_verdeling.tsv: Error: bronbestand bestaat niet: " +
+                       (project.root() / "lists/pdf/weg.pdf").string() + " (kolom B \"weg.pdf\")"));
+  EXPECT_THAT(
+      verdeling.messages,
+      Contains("w12_verdeling.tsv: Warning: STACK_1.pdf bevat geen pagina's, overgeslagen"));
+}
+
 TEST(Verdeling, EarlierOutputsAreRemovedOnlyInsideTheProject) {
   TestFolder outside("elsewhere");
   struct Case {
@@ -246,6 +263,22 @@ TEST(Verdeling, ProblemsOfRowsNameTheListTheRowAndWhatIsWrong) {
                 Contains("w12_verdeling.tsv: Error: row 3, column B \"folder_A4.pdf\": the list "
                          "has no @vokId column, so the copies reach no shop's gathering"));
     EXPECT_THAT(fileNames(verdeling), ElementsAre("DRUKKEN_folder_A4 - 350 x drukken.pdf"));
+  }
+  // Without shop numbers the stacks of a customer with packages keep their
+  // names, even when the pick lists lead with the general package's shop "".
+  {
+    FakeProject project("orders/Tovik/week12/project");
+    project.source("flyer.pdf");
+    const auto list = project.writeList("lists/w12_verdeling.tsv", {{"@path+stacks", "pdf"},
+                                                                    {"@file+EZ", "flyer.pdf"},
+                                                                    {"STACK_a.pdf", "1"},
+                                                                    {"STACK_b.pdf", "2"}});
+    Verdeling& verdeling = project.read(list);
+    EXPECT_THAT(verdeling.messages,
+                Contains("w12_verdeling.tsv: Warning: the list has no @vokId column, so its "
+                         "stacks are not numbered in pick-list order"));
+    ASSERT_NO_THROW(verdeling.changeFileSorting(std::vector<std::string>{"", "4711"}));
+    EXPECT_THAT(fileNames(verdeling), ElementsAre("STACK_a.pdf", "STACK_b.pdf"));
   }
   // A shop owning two stacks cannot be put in pick-list order.
   {

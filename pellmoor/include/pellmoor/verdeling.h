@@ -53,13 +53,15 @@ class Verdeling {
   // Reads, validates and processes the list. Throws what the spreadsheet
   // reader throws for an unreadable list, and NoPathAnnotationException or
   // NoFileAnnotationException for a list without those annotations; other
-  // problems of the list become lines of `messages`.
+  // problems of the list become lines of `messages`. A general package's top
+  // sheet is written here at once, in a dry run too.
   Verdeling& read();
 
   // Second pass, before `write`: for customers that group their packages,
   // inserts a sequence number into the stacks' names so that they follow the
-  // pick-list order (shop numbers in that order). Throws std::runtime_error
-  // naming the list, the rows and the shop when a shop owns two stacks.
+  // pick-list order (shop numbers in that order). The stacks of a list
+  // without shop numbers keep their names. Throws std::runtime_error naming
+  // the list, the rows and the shop when a shop owns two stacks.
   void changeFileSorting(const std::vector<std::string>& order);
   void changeFileSorting(const std::vector<Filiaal>& order);
 
@@ -133,4 +135,6 @@ class Verdeling {
   // The list row each stack was made of.
   std::map<const Document*, int> documentRows_;
   bool reportedOutsideProject_ = false;
+  // Whether the stacks carry shop numbers to be put in pick-list order by.
+  bool hasShopNumbers_ = true;
 };

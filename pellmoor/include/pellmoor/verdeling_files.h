@@ -37,8 +37,8 @@ StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int
                           const std::function<void(const File&, int column)>& registerFile);
 
 // The copies of a print file for all shops: the sum of the column's integer
-// cells (sign and digits only) over every row; decimals and byte sizes do
-// not count.
+// cells (sign and digits only) over the data rows; decimals and byte sizes
+// do not count.
 int printMasterTotal(const Sheet& sheet, int column);
 // The print master of a column inside the output folder: the upper-cased
 // output text, "_" and the header's file name, with " - " + total + " x

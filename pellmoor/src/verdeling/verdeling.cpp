@@ -161,6 +161,7 @@ std::string Verdeling::intermediateFor(const File& target) {
 }
 
 void Verdeling::write(bool dryRun) {
+  if (documents_.empty() && extraDocuments_.empty()) return;
   TokenList children(documents_.begin(), documents_.end());
   children.insert(children.end(), extraDocuments_.begin(), extraDocuments_.end());
   auto root = std::make_shared<Pdflib>(std::move(children));
@@ -200,11 +201,12 @@ void Verdeling::changeFileSorting(const std::vector<Filiaal>& order) {
 
 void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
   if (!CustomerExtension::groupsPackages(parameters_.customer) || order.empty() ||
-      documents_.size() == 1) {
+      documents_.size() == 1 || !hasShopNumbers_) {
     return;
   }
   std::vector<std::shared_ptr<Document>> remaining = documents_;
   std::vector<std::shared_ptr<Document>> sorted;
+  std::map<const Document*, int> sortedRows;
   const std::size_t width = intToText(static_cast<std::int64_t>(remaining.size())).size() + 1;
   const std::size_t insertion = _findFilenameSortingInsertionPoint(remaining);
 
@@ -217,7 +219,7 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
     const std::string newName = name.substr(0, cut) + number + "_" + name.substr(cut);
     auto copy = document.copyWith(StringExtension::replaceAll(folder + "/" + newName, "//", "/"));
     if (const auto row = documentRows_.find(&document); row != documentRows_.end()) {
-      documentRows_[copy.get()] = row->second;
+      sortedRows[copy.get()] = row->second;
     }
     return copy;
   };
@@ -233,14 +235,18 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
       for (const std::size_t i : owned) {
         if (!stacks.empty()) stacks += ", ";
         const auto row = documentRows_.find(remaining[i].get());
-        if (row != documentRows_.end()) stacks += "row " + intToText(listRow(row->second)) + " ";
+        if (row != documentRows_.end()) {
+          stacks += parameters_.pellmoorText->choose("rij ", "row ") +
+                    intToText(listRow(row->second)) + " ";
+        }
         stacks += StringExtension::afterLast(remaining[i]->filename, "/");
       }
+      const std::string named = shop.empty() ? "\"\"" : shop;
       throw std::runtime_error(listName() + ": Error: " +
                                parameters_.pellmoorText->choose(
-                                   "filiaal " + shop + " heeft meer dan één stack (" + stacks +
+                                   "filiaal " + named + " heeft meer dan één stack (" + stacks +
                                        "); de stacks zijn niet in picklijstvolgorde te nummeren",
-                                   "shop " + shop + " owns more than one stack (" + stacks +
+                                   "shop " + named + " owns more than one stack (" + stacks +
                                        "); the stacks cannot be numbered in pick-list order"));
     }
     sorted.push_back(renamed(*remaining[owned.front()]));
@@ -248,6 +254,7 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
   }
   for (const auto& document : remaining) sorted.push_back(renamed(*document));
   documents_ = std::move(sorted);
+  documentRows_ = std::move(sortedRows);
 }
 
 std::size_t Verdeling::_findFilenameSortingInsertionPoint(

@@ -72,6 +72,13 @@ void Verdeling::_createDocumentDigitaal(Sheet& sheet, const Annotations& annotat
 
   const int first = annotations.firstColumn;
   const int vokId = annotations.vokIdColumn;
+  hasShopNumbers_ = vokId >= 0;
+  if (!hasShopNumbers_ && CustomerExtension::groupsPackages(parameters_.customer)) {
+    addWarning(
+        "de lijst heeft geen @vokId kolom, dus de stacks worden niet in picklijstvolgorde "
+        "genummerd",
+        "the list has no @vokId column, so its stacks are not numbered in pick-list order");
+  }
   const int optimizedColumn = annotations.optimizedColumn;
   const std::vector<int> fileColumns = VerdelingExtension::findFileColumnIndexes(sheet);
   const std::vector<std::string> extra = VerdelingExtension::getExtraMetadata(sheet);

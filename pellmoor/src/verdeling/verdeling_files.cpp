@@ -58,7 +58,8 @@ StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int
 
 int printMasterTotal(const Sheet& sheet, int column) {
   int total = 0;
-  for (int row = 0; row < sheet.getRowCount(); ++row) {
+  // The path row may name a folder such as "2024": only data rows count.
+  for (int row = 2; row < sheet.getRowCount(); ++row) {
     const std::string cell = sheet.getCell(row, column);
     if (StringExtension::isInteger(cell)) total += static_cast<int>(StringExtension::toInt(cell));
   }

@@ -191,8 +191,8 @@ TEST(VerdelingEngine, SharedDistributionsBecomeAGeneralPackage) {
   };
   const std::vector<Case> cases = {
       {"orders/2024/Tovik/week12/project", "orders,Tovik,week12"},
-      // Fewer than five parts: the words there are.
-      {"Tovik/project", "Tovik"},
+      // Fewer than five parts (/tmp/<test folder>/Tovik/project): parts 3 and 2.
+      {"Tovik/project", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.project);
@@ -217,9 +217,12 @@ TEST(VerdelingEngine, SharedDistributionsBecomeAGeneralPackage) {
     const fs::path topvel = project.root() / "lists/pdf/TOPVEL_Algemeen_pakket_2x printen.pdf";
     const auto top = pdf_files::pageWords(topvel);
     ASSERT_EQ(top.size(), 1u);
-    EXPECT_THAT(top[0], HasSubstr("Algemeenpakket"));
-    EXPECT_THAT(top[0], HasSubstr(c.folderWords));
-    EXPECT_THAT(top[0], HasSubstr("4kaarten"));
+    // The heading line runs straight into the sheet count.
+    const std::string words =
+        c.folderWords.empty()
+            ? project.root().parent_path().parent_path().filename().string() + ",Tovik"
+            : c.folderWords;
+    EXPECT_THAT(top[0], HasSubstr("Algemeenpakket" + words + "4kaarten"));
     EXPECT_THAT(top[0], HasSubstr("EZ,digitaal,2x"));
     EXPECT_EQ(pdf_files::info(topvel, "Page size"), "420 x 595 pts (A5)");
     EXPECT_THAT(pdfsIn(project.root() / "lists/stacks"), IsEmpty());
@@ -307,17 +310,18 @@ TEST(VerdelingEngine, ListsSharingAnOutputFolderKeepEachOthersStacks) {
   EXPECT_THAT(project.posted(), Not(Contains(HasSubstr("should not exist"))));
 }
 
-// A list whose print file is missing still writes its other stacks, and the
-// next list goes on.
+// A list whose print files are missing or damaged still writes its other
+// stacks, and the next list goes on.
 TEST(VerdelingEngine, AMissingSourceLeavesTheOtherStacksAndListsAlone) {
   EngineProject project;
   project.source("folder.pdf", {"F1"});
+  project.folder.write("lists/pdf/damaged.pdf", "%PDF-1.7 cut off");
   const std::vector<fs::path> lists = {
       project.writeList("lists/a_verdeling.tsv",
-                        {{"", "@path+a", "pdf", "pdf"},
-                         {"@vokId", "@file+DZBL", "gone.pdf", "folder.pdf"},
-                         {"4711", "STACK_1.pdf", "1", "0"},
-                         {"4720", "STACK_2.pdf", "0", "1"}}),
+                        {{"", "@path+a", "pdf", "pdf", "pdf"},
+                         {"@vokId", "@file+DZBL", "gone.pdf", "folder.pdf", "damaged.pdf"},
+                         {"4711", "STACK_1.pdf", "1", "0", "1"},
+                         {"4720", "STACK_2.pdf", "0", "1", "0"}}),
       project.writeList("lists/b_verdeling.tsv", {{"", "@path+b", "pdf"},
                                                   {"@vokId", "@file+EZ", "folder.pdf"},
                                                   {"4711", "STACK_3.pdf", "1"}}),
@@ -326,11 +330,36 @@ TEST(VerdelingEngine, AMissingSourceLeavesTheOtherStacksAndListsAlone) {
   EXPECT_THAT(messages, Contains("a_verdeling.tsv: Error: source file does not exist: " +
                                  (project.root() / "lists/pdf/gone.pdf").string() +
                                  " (column C \"gone.pdf\")"));
+  EXPECT_THAT(messages, Contains(HasSubstr("a_verdeling.tsv: Error: source file cannot be read: " +
+                                           (project.root() / "lists/pdf/damaged.pdf").string() +
+                                           " (column E \"damaged.pdf\"): ")));
   EXPECT_THAT(pdfsIn(project.root() / "lists/a"), ElementsAre("STACK_2.pdf"));
   EXPECT_THAT(pdf_files::pageWords(project.root() / "lists/a/STACK_2.pdf"), ElementsAre("F1", ""));
   EXPECT_THAT(pdfsIn(project.root() / "lists/b"), ElementsAre("STACK_3.pdf"));
   const auto posted = project.posted();
   EXPECT_THAT(posted, Not(Contains(HasSubstr("Exception"))));
+}
+
+// A file in the way of a stack that the clean-up leaves (its name does not
+// begin with "STACK_"): playing stops there, the failure reaches the log and
+// the list's earlier stacks are written.
+TEST(VerdelingEngine, AFailingPlayIsPostedAndWriteReturns) {
+  EngineProject project;
+  project.source("folder.pdf", {"F1"});
+  project.folder.write("lists/stacks/stack_2.pdf", "in the way");
+  const auto list = project.writeList("lists/w12_verdeling.tsv", {{"@path+stacks", "pdf"},
+                                                                  {"@file+EZ", "folder.pdf"},
+                                                                  {"STACK_1.pdf", "1"},
+                                                                  {"stack_2.pdf", "1"},
+                                                                  {"STACK_3.pdf", "1"}});
+  project.run({list});
+  EXPECT_THAT(pdfsIn(project.root() / "lists/stacks"), ElementsAre("STACK_1.pdf", "stack_2.pdf"));
+  const auto posted = project.posted();
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0], "Created stack: /project/lists/stacks/STACK_1.pdf");
+  EXPECT_THAT(posted[1],
+              HasSubstr("File " + (project.root() / "lists/stacks/stack_2.pdf").string() +
+                        " should not exist."));
 }
 
 }  // namespace

@@ -224,17 +224,18 @@ TEST(JobRun, GeneralPackageShopsMakeTheGeneralCarrierList) {
   ASSERT_EQ(errorText(result), "");
 
   // The pick lists: the summary, then the general package's pages, then the rest.
-  const std::vector<std::string> pages = pageTexts(project.path / "vergaren/picklists A5.pdf");
+  const std::vector<std::string> pages =
+      pdf_files::pageWords(project.path / "vergaren/picklists A5.pdf");
   ASSERT_GE(pages.size(), 2u);
   const std::string summary = pages[0];
-  const auto countAt = summary.find("Aantal algemene pakketten: ");
+  const std::string counted = "Aantalalgemenepakketten:";
+  const auto countAt = summary.find(counted);
   ASSERT_NE(countAt, std::string::npos) << summary;
-  const std::size_t general = std::stoul(summary.substr(countAt + 27));
+  const std::size_t general = std::stoul(summary.substr(countAt + counted.size()));
   ASSERT_GT(general, 0u);
   std::vector<std::string> pickListShops;
   for (std::size_t page = 1; page < pages.size(); ++page) {
-    const std::string text = StringExtension::trim(pages[page]);
-    pickListShops.push_back(text.substr(0, text.find(',')));
+    pickListShops.push_back(pages[page].substr(0, pages[page].find(',')));
   }
 
   std::map<std::string, std::string> addressOf;
@@ -272,4 +273,42 @@ TEST(JobRun, UnselectedListsContributeTheirStoredGatherings) {
   EXPECT_EQ(pdfPages(project.path / "vergaren/picklists A5.pdf"), pickListPages);
   const std::string merged = readText(project.path / "vergaren/vergaarlijst.json");
   EXPECT_EQ(merged.size(), gathering.size()) << "the same shops and entries, in another order";
+}
+
+TEST(JobRun, WorkerEntryRefusesParametersOfAnotherApplication) {
+  JobDriver driver;
+  const PellmoorWorkerParameters parameters = driver.parameters("/nowhere");
+  const JobDriver::Result result = driver.run(parameters, [](const PellmoorWorkerParameters& p) {
+    myWorkerCallback(WorkerParameters(p.sendPort, p.text));
+  });
+  EXPECT_EQ(errorText(result), "The production job needs PellmoorWorkerParameters");
+  EXPECT_TRUE(result.messages.empty());
+}
+
+TEST(JobRun, TwoRunsAtOnceShareNoTemporaryFile) {
+  ProjectCopy generic;
+  ProjectCopy tovik("Tovik/week05/lenteactie");
+  JobDriver first;
+  JobDriver second;
+  PellmoorWorkerParameters genericParameters = first.parameters(generic.path);
+  genericParameters.selected = distributionLists(generic.path);
+  PellmoorWorkerParameters tovikParameters = second.parameters(tovik.path);
+  tovikParameters.selected = distributionLists(tovik.path);
+
+  first.start(genericParameters, withoutPauses());
+  second.start(tovikParameters, withoutPauses());
+  const JobDriver::Result genericResult = first.wait();
+  const JobDriver::Result tovikResult = second.wait();
+  ASSERT_EQ(errorText(genericResult), "");
+  ASSERT_EQ(errorText(tovikResult), "");
+  EXPECT_TRUE(linesStartingWith(genericResult.messages, "exception").empty());
+  EXPECT_TRUE(linesStartingWith(tovikResult.messages, "exception").empty());
+  // Each pick list holds its own project's pages: plain, and grouped with a summary.
+  const auto genericPages = pdf_files::pageWords(generic.path / "vergaren/picklists A5.pdf");
+  const auto tovikPages = pdf_files::pageWords(tovik.path / "vergaren/picklists A5.pdf");
+  ASSERT_FALSE(genericPages.empty());
+  ASSERT_FALSE(tovikPages.empty());
+  EXPECT_EQ(genericPages.front().find("Aantal"), std::string::npos) << genericPages.front();
+  EXPECT_NE(tovikPages.front().find("Aantalalgemenepakketten:"), std::string::npos);
+  EXPECT_EQ(stacksBelow(generic.path).size(), stacksBelow(tovik.path).size());
 }

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/pdf_files.h"
+#include "ferrowin_test/run_command.h"
 #include "pellmoor/job_driver.h"
 #include "pellmoor/pellmoor_worker.h"
 #include "pkg_core/string_extension.h"
@@ -21,45 +22,18 @@ namespace job_test {
 
 namespace fs = std::filesystem;
 
-inline std::string run(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
-  pclose(pipe);
-  return output;
-}
-
 inline std::string quoted(const fs::path& file) {
   return "'" + StringExtension::replaceAll(file.string(), "'", "'\\''") + "'";
 }
 
-// The page count pdfinfo reads; -1 when it reads none.
 inline int pdfPages(const fs::path& file) {
-  const std::string info = run("pdfinfo " + quoted(file));
-  const auto at = info.find("Pages:");
-  if (at == std::string::npos) return -1;
-  return std::stoi(info.substr(at + 6));
-}
-
-// The text of every page, in order.
-inline std::vector<std::string> pageTexts(const fs::path& file) {
-  const std::string text = run("pdftotext -layout " + quoted(file) + " -");
-  std::vector<std::string> pages;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
-    pages.push_back(text.substr(start, end - start));
-  }
-  return pages;
+  return static_cast<int>(StringExtension::toInt(pdf_files::info(file, "Pages")));
 }
 
 // Whether qpdf finds the file sound; its report otherwise.
 inline ::testing::AssertionResult passesQpdfCheck(const fs::path& file) {
-  const std::string report = run("qpdf --check " + quoted(file) + "; echo \"exit=$?\"");
-  if (report.find("No syntax or stream encoding errors found") != std::string::npos &&
-      report.find("exit=0") != std::string::npos) {
+  const std::string report = ferrowin_test::run("qpdf --check " + quoted(file));
+  if (report.find("No syntax or stream encoding errors found") != std::string::npos) {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << file << ": " << report;
