@@ -39,7 +39,11 @@ KivColor kivLogSeverityColor(ErrorSeverity severity) {
 }
 
 KivLogViewer::KivLogViewer(KivLogViewerStore& store, KivTimers& timers, Fields fields)
-    : store_(store), timers_(timers), fields_(fields), lines_(Gtk::ORIENTATION_VERTICAL) {
+    : store_(store),
+      timers_(timers),
+      fields_(fields),
+      lines_(Gtk::ORIENTATION_VERTICAL),
+      nextFrame_(*this, [this] { rebuild(); }) {
   set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   get_style_context()->add_class("kiv-log-viewer");
   get_accessible()->set_name("Log");
@@ -61,7 +65,6 @@ KivLogViewer::~KivLogViewer() {
   *alive_ = false;
   scrollTimer_.reset();
   for (const auto& subscription : subscriptions_) subscription.cancel();
-  if (tick_ != 0) remove_tick_callback(tick_);
 }
 
 void KivLogViewer::update(Fields fields) {
@@ -70,13 +73,8 @@ void KivLogViewer::update(Fields fields) {
 }
 
 void KivLogViewer::requestRebuild() {
-  if (tick_ != 0) return;
   // The rebuild runs in the next frame, once for any number of lines.
-  tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-    tick_ = 0;
-    rebuild();
-    return false;
-  });
+  nextFrame_.request();
 }
 
 void KivLogViewer::rebuild() {

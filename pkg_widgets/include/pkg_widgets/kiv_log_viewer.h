@@ -11,6 +11,7 @@
 #include "pkg_rate_limit/kiv_timers.h"
 #include "pkg_themes/kiv_color.h"
 #include "pkg_widgets/kiv_log_viewer_store.h"
+#include "pkg_widgets/kiv_screen_host.h"
 
 // The colour a log line's message is drawn in, by its severity.
 KivColor kivLogSeverityColor(ErrorSeverity severity);
@@ -54,7 +55,7 @@ class KivLogViewer : public Gtk::ScrolledWindow {
   std::vector<Row> rows_;
   std::vector<KivActionSubscription> subscriptions_;
   std::unique_ptr<KivTimer> scrollTimer_;
-  guint tick_ = 0;
+  KivNextFrame nextFrame_;
   int builds_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
