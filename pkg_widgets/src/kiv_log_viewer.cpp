@@ -1,7 +1,6 @@
 #include "pkg_widgets/kiv_log_viewer.h"
 
 #include <glibmm/markup.h>
-#include <gtkmm/adjustment.h>
 
 #include "pkg_core/kiv_logger.h"
 #include "pkg_core/number_text.h"
@@ -39,15 +38,15 @@ KivColor kivLogSeverityColor(ErrorSeverity severity) {
 }
 
 KivLogViewer::KivLogViewer(KivLogViewerStore& store, KivTimers& timers, Fields fields)
-    : store_(store),
+    : KivScrollContainer(timers),
+      store_(store),
       timers_(timers),
       fields_(fields),
       lines_(Gtk::ORIENTATION_VERTICAL),
       nextFrame_(*this, [this] { rebuild(); }) {
-  set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
   get_style_context()->add_class("kiv-log-viewer");
   get_accessible()->set_name("Log");
-  add(lines_);
+  setChild(lines_);
   Logger::get("KivLogViewer").finest("KivLogViewer.initState()");
   subscriptions_.push_back(
       store_.actions.add.listen([this, alive = std::weak_ptr<bool>(alive_)](const KivLogInfo&) {
@@ -108,10 +107,5 @@ void KivLogViewer::rebuild() {
 
 void KivLogViewer::scheduleScrollToBottom() {
   // A further line within the delay starts it again.
-  scrollTimer_ =
-      timers_.start(std::chrono::milliseconds(150), [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.expired() || !get_realized()) return;
-        auto adjustment = get_vadjustment();
-        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-      });
+  scrollTimer_ = timers_.start(std::chrono::milliseconds(150), [this] { doScrollToBottom(); });
 }
