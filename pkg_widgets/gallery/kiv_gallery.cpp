@@ -14,6 +14,7 @@
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_footer.h"
+#include "pkg_widgets/kiv_inputs.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/kiv_locale_picker_view.h"
 #include "pkg_widgets/kiv_selectors.h"
@@ -145,6 +146,21 @@ void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs
           preferences, dialogs),
       false, false);
 
+  auto& inputs = rowOf(section(page, "Inputs"));
+  inputs.pack_start(
+      *Gtk::make_managed<KivTextInput>(KivTextInput::Fields{
+          .text = "Tovik", .label = text("Klant"), .hint = text("Naam van de klant")}),
+      false, false);
+  inputs.pack_start(*Gtk::make_managed<KivTextInput>(KivTextInput::Fields{
+                        .text = "", .label = text("Label"), .hint = text("Tekst op het label")}),
+                    false, false);
+  std::vector<KivDropdownOption<std::string>> formats;
+  for (const char* format : {"A5", "A4"}) {
+    formats.push_back({.label = text(format), .value = format, .onSelect = {}});
+  }
+  inputs.pack_start(*Gtk::make_managed<KivDropdown<std::string>>(formats, text("A5")), false,
+                    false);
+
   auto& tags = rowOf(section(page, "Tags"));
   tags.pack_start(
       *Gtk::make_managed<KivSimpleTags>(KivSimpleTags::Fields{
@@ -154,10 +170,9 @@ void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs
           .onEdit = [](const std::string&) {},
           .decorationBuilder =
               [](const std::string& tag) {
-                return KivTagDecoration{
-                    .background = tag.size() > 25 ? KivColor(0x406750A4) : kKivTransparent,
-                    .border = KivColor(0xFF79747E),
-                    .radius = 8};
+                return KivBorderDecoration::allRound(
+                    KivColor(0xFF79747E), tag.size() > 25 ? KivColor(0x406750A4) : kKivTransparent,
+                    8);
               }}),
       true, true);
 
