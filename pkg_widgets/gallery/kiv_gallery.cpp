@@ -12,6 +12,7 @@
 #include "pkg_state_management/kiv_consumer.h"
 #include "pkg_state_management/kiv_provider.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_dark_mode_toggle.h"
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_footer.h"
 #include "pkg_widgets/kiv_inputs.h"
@@ -61,7 +62,7 @@ std::function<std::string()> text(std::string value) {
 }
 
 void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs,
-              KivLocaleModel& locale) {
+              KivLocaleModel& locale, KivDarkModeModel& darkMode) {
   auto* title = Gtk::make_managed<Gtk::Label>("Pellmoor");
   auto* feedback = Gtk::make_managed<KivIconButton>(
       KivIconButton::Fields{.icon = KivIcons::bugReport, .accessibleName = "Feedback"});
@@ -69,9 +70,12 @@ void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs
   auto* divider = Gtk::make_managed<KivAppBarActionsDivider>();
   auto* start = Gtk::make_managed<KivFilledButton>(
       KivFilledButton::Fields{.icon = KivIcons::play, .label = text("Start")});
-  page.pack_start(*Gtk::make_managed<KivAppBar>(
-                      *title, std::vector<Gtk::Widget*>{picker, divider, feedback, start}),
-                  false, false);
+  page.pack_start(
+      *Gtk::make_managed<KivAppBar>(
+          *title,
+          std::vector<Gtk::Widget*>{picker, divider, feedback,
+                                    Gtk::make_managed<KivDarkModeToggleButton>(darkMode), start}),
+      false, false);
 
   auto& labels = rowOf(section(page, "Labels"));
   labels.pack_start(*Gtk::make_managed<KivLabel>(KivLabel::Fields{.text = text("Verdeellijst")}),
@@ -222,7 +226,7 @@ Gtk::Widget* buildPage(KivDarkModeModel& darkMode, IApplication& preferences,
                      false, false);
   header->pack_start(*Gtk::make_managed<Gtk::Label>("Dark mode"), false, false);
   page->pack_start(*header, false, false);
-  fillPage(*page, preferences, dialogs, locale);
+  fillPage(*page, preferences, dialogs, locale, darkMode);
   return page;
 }
 
