@@ -5,21 +5,13 @@
 #include <filesystem>
 #include <map>
 
+#include "fake_preferences.h"
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_widgets/kiv_selectors.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class Preferences : public IApplication {
- public:
-  std::map<std::string, std::string> stored;
-  std::string getCookie(const std::string& key) override {
-    return stored.count(key) ? stored[key] : "";
-  }
-  void setCookie(const std::string& key, const std::string& value) override { stored[key] = value; }
-};
 
 // Dialogs that answer when the test says so.
 class FakeDialogs : public KivPathDialogs {
@@ -61,7 +53,7 @@ class KivSelectorsGui : public ::testing::Test {
   }
 
   fs::path scratch;
-  Preferences preferences;
+  FakePreferences preferences;
   FakeDialogs dialogs;
   std::vector<std::optional<std::string>> changes;
 };
