@@ -17,15 +17,25 @@
 namespace {
 
 std::string cssColor(KivColor color) {
-  // Whole numbers only: no locale applies.
+  // Whole numbers only (no locale applies); the alpha in thousandths.
+  const int thousandths = color.alpha() * 1000 / 255;
+  const std::string alpha =
+      thousandths >= 1000
+          ? "1"
+          : "0." + std::string(thousandths < 100 ? (thousandths < 10 ? 2 : 1) : 0, '0') +
+                std::to_string(thousandths);
   return "rgba(" + std::to_string(color.red()) + "," + std::to_string(color.green()) + "," +
-         std::to_string(color.blue()) + "," + std::to_string(color.alpha()) + "/255)";
+         std::to_string(color.blue()) + "," + alpha + ")";
 }
 
-void style(Gtk::Widget& widget, const std::string& css) {
+void styleRules(Gtk::Widget& widget, const std::string& rules) {
   auto provider = Gtk::CssProvider::create();
-  provider->load_from_data("* {" + css + "}");
+  provider->load_from_data(rules);
   widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+void style(Gtk::Widget& widget, const std::string& declarations) {
+  styleRules(widget, "* {" + declarations + "}");
 }
 
 std::shared_ptr<const SimpleRunnerText> textsAt(const KivBuildContext& position) {
@@ -136,9 +146,12 @@ void RunnerNotices::showSnackBar(const std::string& text, std::chrono::seconds d
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->set_line_wrap(true);
   label->set_xalign(0);
+  label->set_margin_top(14);
+  label->set_margin_bottom(14);
+  label->set_margin_start(24);
+  label->set_margin_end(24);
   bar->add(*label);
-  style(*bar, "background-color: " + cssColor(background.value_or(KivColor(0xFF323232))) +
-                  "; padding: 14px 24px;");
+  style(*bar, "background-color: " + cssColor(background.value_or(KivColor(0xFF323232))) + ";");
   style(*label, "color: white;");
   snackBars_.pack_start(*bar, false, false);
   bar->show_all();
@@ -295,11 +308,14 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
   auto* line = Gtk::make_managed<Gtk::Separator>();
   column_.pack_start(*line, false, false);
   actions_.set_border_width(10);
-  crumbs_.set_selection_mode(Gtk::SELECTION_NONE);
+  crumbs_.set_valign(Gtk::ALIGN_CENTER);
   crumbs_.get_accessible()->set_name("Breadcrumbs");
   actions_.pack_start(crumbs_, true, true);
   abort_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
   start_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
+  // Shown only by the rebuild's rules, never by a show_all of the page.
+  start_->set_no_show_all(true);
+  abort_->set_no_show_all(true);
   actions_.pack_end(*start_, false, false);
   actions_.pack_end(*abort_, false, false);
   column_.pack_start(actions_, false, false);
@@ -345,11 +361,11 @@ void WorkerRunnerView::rebuild() {
   for (const auto& crumb : WorkerRunnerModel::crumbs()) {
     if (!first) {
       auto* chevron = Gtk::make_managed<KivIcon>(KivIcons::chevronsRight, std::nullopt, 16);
-      crumbs_.add(*chevron);
+      crumbs_.pack_start(*chevron, false, false);
     }
     first = false;
     auto* label = Gtk::make_managed<Gtk::Label>(crumb.label);
-    crumbs_.add(*label);
+    crumbs_.pack_start(*label, false, false);
   }
   crumbs_.show_all();
 
@@ -358,6 +374,7 @@ void WorkerRunnerView::rebuild() {
                   .color = KivColor(0xFFED2E1C),
                   .disabled = model_->aborting() || !busy});
   abort_->set_visible(model_->abortPort().has_value());
+  if (abort_->get_visible()) abort_->show_all_children();
   start_->update({.onPressed =
                       [this] {
                         // Start outside the click: the run's set-up never
@@ -369,6 +386,7 @@ void WorkerRunnerView::rebuild() {
                   .color = KivColor(0xFF198754),
                   .disabled = !valid});
   start_->set_visible(!busy);
+  if (!busy) start_->show_all_children();
 }
 
 WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(model) {
@@ -381,14 +399,16 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(mo
   row_.set_border_width(20);
   animation_.set_size_request(100, 100);
   animation_.get_accessible()->set_name("Processing");
+  animation_.start();
   row_.pack_start(animation_, false, false);
   primary_.set_size_request(358, 10);
   secondary_.set_size_request(358, 10);
   primary_.get_accessible()->set_name("Progress");
   secondary_.get_accessible()->set_name("Secondary progress");
-  style(primary_, "progress { background-color: #4CAF50; min-height: 10px; border-radius: 5px; }");
-  style(secondary_,
-        "progress { background-color: #03A9F4; min-height: 10px; border-radius: 5px; }");
+  styleRules(primary_,
+             "progress { background-color: #4CAF50; min-height: 10px; border-radius: 5px; }");
+  styleRules(secondary_,
+             "progress { background-color: #03A9F4; min-height: 10px; border-radius: 5px; }");
   column_.set_valign(Gtk::ALIGN_CENTER);
   column_.pack_start(status_, false, false);
   column_.pack_start(secondaryCounter_, false, false);
@@ -511,11 +531,9 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   auto language = [this] { return textsAt(position_)->languageCode(); };
   auto* about = new KivAbout(title, language);
   parts_.emplace_back(about);
-  about->get_accessible()->set_name("About");
   footerLeft->pack_start(*about, false, false);
   auto* packagePage = new KivParcelryPage(kivSystemUriOpener(*this));
   parts_.emplace_back(packagePage);
-  packagePage->get_accessible()->set_name("Package page");
   footerLeft->pack_start(*packagePage, false, false);
   auto* feedback = new FeedbackButton();
   parts_.emplace_back(feedback);

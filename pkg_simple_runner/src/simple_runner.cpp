@@ -17,6 +17,7 @@
 #include "pkg_simple_runner/runner_screens.h"
 #include "pkg_simple_runner/shell_startup.h"
 #include "pkg_state_management/kiv_navigator_key.h"
+#include "pkg_state_management/kiv_task_queue.h"
 #include "pkg_themes/kiv_theme_model.h"
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_screen_host.h"
@@ -227,7 +228,10 @@ std::vector<std::pair<std::string, KivProviderEntry>> runnerProviders(
   providers.emplace_back("FormParameters", setup.formParametersProvider);
   providers.push_back(entry<KivLocaleModel>(
       "KivLocaleModel", [] { return std::make_shared<KivLocaleModel>(); },
-      [](KivLocaleModel& model) { model.initLocale(); }));
+      [](KivLocaleModel& model) {
+        // Not awaited: it runs once the tree (and its navigator) is in place.
+        KivTaskQueue::current().post([&model] { model.initLocale(); });
+      }));
   providers.push_back(entry<KivScaffoldModel>("KivScaffoldModel",
                                               [] { return std::make_shared<KivScaffoldModel>(); }));
   providers.push_back(entry<KivDarkModeModel>(

@@ -90,7 +90,7 @@ class WorkerRunnerView : public Gtk::Frame {
   KivFilledButton& startButton() { return *start_; }
   KivFilledButton& abortButton() { return *abort_; }
   KivLogViewer& logViewer() { return *log_; }
-  Gtk::FlowBox& crumbBar() { return crumbs_; }
+  Gtk::Box& crumbBar() { return crumbs_; }
   void rebuild();
 
  private:
@@ -102,7 +102,7 @@ class WorkerRunnerView : public Gtk::Frame {
   std::unique_ptr<WorkerRunControl> control_;
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box actions_{Gtk::ORIENTATION_HORIZONTAL, 20};
-  Gtk::FlowBox crumbs_;
+  Gtk::Box crumbs_{Gtk::ORIENTATION_HORIZONTAL, 8};
   std::unique_ptr<KivLogViewer> log_;
   std::unique_ptr<KivFilledButton> start_;
   std::unique_ptr<KivFilledButton> abort_;

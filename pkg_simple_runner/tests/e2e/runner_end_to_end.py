@@ -1,0 +1,283 @@
+"""The real ferrowin with a small runner application, driven through its
+accessibility tree: splash, runner page, a scripted run with every kind of
+message, an aborted run, the run's log file, closing the window; and the
+failure screen of a missing required tool."""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk  # noqa: E402
+import pyatspi  # noqa: E402
+
+TIMEOUT = 30.0
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls `probe` until it gives something true; fails after `timeout`."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = probe()
+        except Exception:  # the tree changes under the walk
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    raise Failure("timed out waiting for " + what)
+
+
+def walk(node):
+    try:
+        count = node.childCount
+    except Exception:
+        return
+    yield node
+    for i in range(count):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def find(root, name=None, role=None, contains=None, visible=True):
+    for node in walk(root):
+        try:
+            if name is not None and node.name != name:
+                continue
+            if contains is not None and contains not in (node.name or ""):
+                continue
+            if role is not None and node.getRole() != role:
+                continue
+        except Exception:
+            continue
+        if visible and not showing(node):
+            continue
+        return node
+    return None
+
+
+def application(process):
+    def probe():
+        if process.poll() is not None:
+            raise SystemExit("ferrowin ended early with %d" % process.returncode)
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and "ferrowin" in (app.name or ""):
+                return app
+        return None
+
+    return wait_for("the application on the accessibility bus", probe)
+
+
+def press(button):
+    button.queryAction().doAction(0)
+
+
+def value_of(node):
+    return node.queryValue().currentValue
+
+
+def screenshot(output, name):
+    window = Gdk.get_default_root_window()
+    image = Gdk.pixbuf_get_from_window(window, 0, 0, window.get_width(), window.get_height())
+    image.savev(os.path.join(output, name + ".png"), "png", [], [])
+
+
+def close_window(process, title):
+    subprocess.run(["xdotool", "search", "--name", "^%s$" % title, "windowclose"], check=True)
+    try:
+        return process.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        raise Failure("ferrowin did not end after its window was closed")
+
+
+def make_bundle(args, folder):
+    os.makedirs(os.path.join(folder, "lib"))
+    shutil.copy2(args.program, os.path.join(folder, "ferrowin"))
+    libraries = os.path.join(os.path.dirname(args.program), "lib")
+    for name in os.listdir(libraries):
+        os.symlink(os.path.join(libraries, name), os.path.join(folder, "lib", name))
+    os.symlink(args.application, os.path.join(folder, "lib", "libpellmoor.so"))
+    return os.path.join(folder, "ferrowin")
+
+
+def start(program, home, extra):
+    # The operator chose English earlier.
+    settings = os.path.join(home, ".config", "ferrowin")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "preferences.json"), "w") as f:
+        f.write('{"userlocale": "en_US"}')
+    environment = dict(os.environ)
+    environment.update({"HOME": home, "FERROWIN_TEST_PROJECT": extra.pop("project", "")})
+    environment.update(extra)
+    return subprocess.Popen([program], env=environment,
+                            stderr=open(os.path.join(home, "stderr.txt"), "w"))
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def scripted_and_aborted_runs(program, output):
+    home = os.path.join(output, "home")
+    project = os.path.join(output, "project demo")
+    os.makedirs(home)
+    os.makedirs(project)
+    process = start(program, home, {"project": project})
+    app = application(process)
+
+    splash = wait_for("the splash page", lambda: find(app, name="Starting"))
+    check(find(app, name="Pellmoor", role=pyatspi.ROLE_LABEL), "the splash page has no title")
+    screenshot(output, "1-splash")
+    start_button = wait_for("the runner page's Start button",
+                            lambda: find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON))
+    check(not showing(splash), "the splash page is still shown")
+    check(find(app, name="Project folder", role=pyatspi.ROLE_TEXT), "the form is missing")
+    for part in ("Language", "Dark mode", "Feedback", "parcelry", "Log", "Breadcrumbs"):
+        check(find(app, name=part, visible=False), "no part named " + part)
+    screenshot(output, "2-runner-page")
+
+    # The scripted run: every kind of message, on the worker thread.
+    press(start_button)
+    progress = wait_for("the progress bar", lambda: find(app, name="Progress"))
+    wait_for("the first of two lists", lambda: abs(value_of(progress) - 0.5) < 1e-6)
+    secondary = wait_for("the secondary bar", lambda: find(app, name="Secondary progress"))
+    wait_for("three of seven", lambda: abs(value_of(secondary) - 3 / 7) < 1e-3)
+    wait_for("the counters", lambda: find(app, name="1 / 2") and find(app, name="3 / 7"))
+    screenshot(output, "3-busy")
+    wait_for("the end of the run", lambda: find(app, name="Completed with errors"))
+    for line in ("/projects/demo/list 1.xlsx", "Shop 12 has no @topvel", "Shop 14 has no address",
+                 "Created stack: /projects/Error reports/stack 1.pdf",
+                 "Duplicate headers detected in sheet", "Start"):
+        check(find(app, name=line, visible=False), "the log lacks: " + line)
+    check(find(app, contains="Winkel, Winkel", visible=False),
+          "the exception's message is not in the log")
+    check(find(app, contains="Ready (0:00:", visible=False), "no ready line with the duration")
+    crumbs = find(app, name="Breadcrumbs", visible=False)
+    crumb_labels = [n.name for n in walk(crumbs) if n.getRole() == pyatspi.ROLE_LABEL]
+    check(crumb_labels == ["Start", "Preparing", "Pass 1", "Ready"],
+          "breadcrumbs: %r" % crumb_labels)
+    check(not showing(progress), "the progress box stays after the run")
+    screenshot(output, "4-after-run")
+
+    log_file = os.path.join(project, "stacks demo.log")
+    wait_for("the run's log file", lambda: os.path.exists(log_file))
+    with open(log_file, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    check(lines[0].endswith("pellmoor/0.1.18/" + os.environ.get("USER", "--") + "@"
+                            + os.uname().nodename + " (linux)") or "pellmoor/0.1.18/" in lines[0],
+          "the log file does not start with the header: %r" % lines[:1])
+    check(lines[-1].endswith("  Completed with errors"), "log file ends with %r" % lines[-1:])
+    check(any(l.endswith("  Shop 14 has no address") for l in lines), "log file lacks the error")
+
+    # A long run, aborted: the worker answers and the closing lines follow.
+    press(wait_for("Start again", lambda: find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON)))
+    abort = wait_for("the Abort button",
+                     lambda: (lambda b: b if b and b.getState().contains(pyatspi.STATE_SENSITIVE)
+                              else None)(find(app, name="Abort processing", role=pyatspi.ROLE_PUSH_BUTTON)))
+    wait_for("the waiting crumb", lambda: find(app, name="Waiting"))
+    check(find(app, name="Shop 14 has no address", visible=False) is None,
+          "the new run did not clear the log")
+    screenshot(output, "5-long-run")
+    press(abort)
+    wait_for("the aborted message",
+             lambda: find(app, name="Processing is aborted, output may be incomplete (or removed)!"))
+    wait_for("the verdict", lambda: find(app, name="Completed with errors"))
+    check(find(app, name="Abort processing", role=pyatspi.ROLE_LABEL, visible=False),
+          "the worker's answer to the abort is missing")
+    screenshot(output, "6-aborted")
+    wait_for("the aborted run's log file",
+             lambda: "Abort processing" in open(log_file, encoding="utf-8").read())
+
+    # Dark mode and the language switch live, and both are kept.
+    press(find(app, name="Dark mode", role=pyatspi.ROLE_PUSH_BUTTON))
+    preferences = os.path.join(home, ".config", "ferrowin", "preferences.json")
+    wait_for("the dark mode kept", lambda: '"dark"' in open(preferences).read())
+    time.sleep(0.3)  # the style sheet follows in the next frame; this is for the eye only
+    screenshot(output, "8-dark-mode")
+    language = find(app, name="Language", role=pyatspi.ROLE_COMBO_BOX)
+    menu = wait_for("the language menu", lambda: language.getChildAtIndex(0))
+    dutch = [i for i in range(menu.childCount) if menu.getChildAtIndex(i).name == "Nederlands"]
+    check(dutch, "no Dutch entry in the language menu")
+    language.querySelection().selectChild(dutch[0])
+    wait_for("the Dutch Start button",
+             lambda: find(app, name="Start verwerking", role=pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the language kept", lambda: '"nl_NL"' in open(preferences).read())
+    screenshot(output, "9-dutch")
+
+    status = close_window(process, "Pellmoor")
+    check(status == 0, "ferrowin ended with %d" % status)
+
+
+def failure_screen(program, output):
+    home = os.path.join(output, "home-missing-tool")
+    os.makedirs(home)
+    empty = os.path.join(output, "empty-path")
+    os.makedirs(empty)
+    process = start(program, home, {"FERROWIN_TEST_REQUIRED_TOOL": "1",
+                                    "PATH": empty + ":/usr/bin:/bin"})
+    app = application(process)
+    hint = wait_for("the install hint",
+                    lambda: find(app, contains="libimage-exiftool-perl"))
+    check("exiftool.org" in hint.name, "the hint lacks the tool's address: %r" % hint.name)
+    check(find(app, name="Pellmoor", role=pyatspi.ROLE_LABEL), "the failure screen has no title")
+    time.sleep(0)  # the tree is complete once the hint shows
+    check(find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON, visible=False) is None,
+          "the runner page exists behind the failure screen")
+    screenshot(output, "7-failure-screen")
+    status = close_window(process, "Pellmoor")
+    check(status == 0, "ferrowin ended with %d" % status)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--application", required=True)
+    parser.add_argument("--output", required=True)
+    args = parser.parse_args()
+    shutil.rmtree(args.output, ignore_errors=True)
+    os.makedirs(args.output)
+    program = make_bundle(args, os.path.join(args.output, "bundle"))
+    # The accessibility bus answers once its registry is up.
+    wait_for("the accessibility registry", lambda: pyatspi.Registry.getDesktop(0) is not None)
+    try:
+        scripted_and_aborted_runs(program, args.output)
+        failure_screen(program, args.output)
+    except Failure as failure:
+        screenshot(args.output, "failure")
+        print("FAILED:", failure, file=sys.stderr)
+        for name in ("home", "home-missing-tool"):
+            path = os.path.join(args.output, name, "stderr.txt")
+            if os.path.exists(path):
+                print(open(path).read()[-3000:], file=sys.stderr)
+        return 1
+    print("passed; screenshots in", args.output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
