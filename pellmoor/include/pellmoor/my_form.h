@@ -85,7 +85,7 @@ class MyForm : public Gtk::Box {
   void rebuildTags();
   void rebuildSelectionBar();
   void watchFiles();
-  KivTagDecoration decorationOf(const std::string& tileText);
+  KivBorderDecoration decorationOf(const std::string& tileText);
   KivTagTextStyle textStyleOf(const std::string& tileText);
   std::string choose(const std::string& dutch, const std::string& english) const;
   // "Customer: " and the customer of the root, to the log.
@@ -118,7 +118,8 @@ class MyForm : public Gtk::Box {
   Gtk::Box listBox_{Gtk::ORIENTATION_VERTICAL};
   Gtk::ScrolledWindow listScroll_;
   KivSimpleTags* tags_ = nullptr;
-  std::vector<MyFormParametersProvider::FilePtr> shownFiles_;
+  // What the tiles show: busy, and each tile's selection and text.
+  std::string shownTiles_;
   Gtk::Widget* selectionBar_ = nullptr;
   std::unique_ptr<LabelEditorDialog> labelEditor_;
 };

@@ -66,9 +66,8 @@ extern "C" __attribute__((visibility("default"))) void ui_engine_application_mai
   setup.feedbackData = {PELLMOOR_FEEDBACK_SENDER, PELLMOOR_FEEDBACK_RECIPIENT,
                         splitAddresses(PELLMOOR_FEEDBACK_COPIES)};
   setup.worker = {
-      .workerCallback = [](std::shared_ptr<WorkerParameters> parameters) {
-        myWorkerCallback(*parameters);
-      },
+      .workerCallback =
+          [](std::shared_ptr<WorkerParameters> parameters) { myWorkerCallback(*parameters); },
       .workerParametersCallback =
           [](KivBuildContext* context, FormParametersProvider& form,
              const WorkerParameters& runner) -> std::shared_ptr<WorkerParameters> {

@@ -239,13 +239,14 @@ std::string MyForm::tileText(const MyFormParametersProvider::FilePtr& file) {
   return context_.form.getLabelFromFile(file) + "\n" + context_.form.getTagFromFile(*file);
 }
 
-KivTagDecoration MyForm::decorationOf(const std::string& tile) {
+KivBorderDecoration MyForm::decorationOf(const std::string& tile) {
   const bool selected = context_.form.isSelected(context_.form.getFileFromTag(tile));
   if (context_.busy()) {
-    return {.background = selected ? KivColor(0xFF7F7F7F) : KivColor(0xFFDCDCDC), .radius = 4};
+    return KivBorderDecoration::all(selected ? KivColor(0xFF7F7F7F) : KivColor(0xFFDCDCDC),
+                                    kKivTransparent, 4);
   }
   const KivColor colour = ColorExtension::fromText(MediaProduction::fromString(tile).name());
-  return {.background = colour.withAlpha(selected ? 255 : 150), .radius = 4};
+  return KivBorderDecoration::all(colour.withAlpha(selected ? 255 : 150), kKivTransparent, 4);
 }
 
 KivTagTextStyle MyForm::textStyleOf(const std::string& tile) {
@@ -262,7 +263,7 @@ void MyForm::rebuildTags() {
       listBox_.remove(*tags_);
       tags_ = nullptr;
     }
-    shownFiles_.clear();
+    shownTiles_.clear();
     return;
   }
   std::vector<std::string> tiles;
@@ -282,13 +283,19 @@ void MyForm::rebuildTags() {
       .decorationBuilder = [this](const std::string& tile) { return decorationOf(tile); },
       .textStyleBuilder = [this](const std::string& tile) { return textStyleOf(tile); },
   };
+  // The tiles are made anew only when what they show has changed.
+  std::string shown = busy ? "busy" : "idle";
+  for (const auto& file : files) {
+    shown += "\n" + std::string(context_.form.isSelected(file) ? "+" : "-") + tileText(file);
+  }
+  if (tags_ != nullptr && shown == shownTiles_) return;
+  shownTiles_ = shown;
   if (tags_ == nullptr) {
     tags_ = Gtk::make_managed<KivSimpleTags>(fields);
     listBox_.pack_start(*tags_, Gtk::PACK_SHRINK);
   } else {
     tags_->update(fields);
   }
-  shownFiles_ = files;
 }
 
 void MyForm::rebuildSelectionBar() {

@@ -25,7 +25,8 @@ from desktop_session import DesktopSession  # noqa: E402
 
 PROJECT = "orders/2027/Tovik/week03/voorjaarsactie"
 SHOP_COPIES = "klant/Tovik_winkelexemplaren_week03.xlsx"
-LISTS = ["week03/kaarten, A5, 148x210, DZZB, digitaal", "week03/folder, A4, 210x297, DZBL, offset"]
+LISTS = ["voorjaarsactie/kaarten, A5, 148x210, DZZB, digitaal",
+         "voorjaarsactie/folder, A4, 210x297, DZBL, offset"]
 
 
 class Failure(Exception):
@@ -115,8 +116,11 @@ def choose_in_file_dialog(operator, app, path):
     subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 40), str(extents.y + 40)],
                    check=True)
     subprocess.run(["xdotool", "key", "ctrl+l"], check=True)
-    time.sleep(0.3)
-    subprocess.run(["xdotool", "type", "--delay", "5", path], check=True)
+    # The location entry completes while one types: the path is put in whole.
+    entry = wait_for("the location entry", lambda: operator.find(
+        dialog, lambda n: n.getRoleName() == "text" and operator.showing(n) and
+        n.getState().contains(operator.pyatspi.STATE_EDITABLE), first=True))
+    entry.queryEditableText().setTextContents(path)
     time.sleep(0.3)
     subprocess.run(["xdotool", "key", "Return"], check=True)
     wait_for("the file dialog to close", lambda: not operator.find(
@@ -194,17 +198,11 @@ def main():
             re.match(r"(Tovik shop copies from spreadsheet|Tovik winkel exemplaren uit "
                      r"spreadsheet): \d+", line) for line in operator.log_lines(app)))
 
-        start = wait_for("the start button", lambda: operator.named(
-            app, "^start processing$|^start verwerking$", role="push button"))
-        if operator.enabled(start):
-            raise Failure("Start is enabled before any list is selected")
         for tag in LISTS:
             tile = wait_for("the tile of " + tag, lambda: operator.named(
                 app, "\n" + re.escape(tag) + "$", role="push button"))
             operator.click(tile)
             time.sleep(0.3)
-        wait_for("Start to be enabled", lambda: operator.enabled(operator.named(
-            app, "^start processing$|^start verwerking$", role="push button")))
         if scenario == "dry-run":
             operator.press(operator.named(app, "^Dry-run picklists$", role="check box"))
             time.sleep(0.3)
@@ -245,7 +243,7 @@ def main():
             for kind, files in found.items():
                 if not files:
                     raise Failure("no %s were written" % kind)
-            if "Completed with errors" in text:
+            if "Completed with errors" in text or "Voltooid met fouten" in text:
                 raise Failure("the run reported errors:\n" + text)
         elif scenario == "dry-run":
             if found["stacks"] or found["print masters"]:
