@@ -5,8 +5,8 @@ Starts ferrowin on a copy of the Tovik example project in a private desktop
 with an accessibility bus, chooses the shop-copies spreadsheet in its file
 dialog, selects the two distribution lists, starts the job and waits for it
 to end, then reads what the job wrote with qpdf and pdfinfo. Scenarios:
-"run" (all outputs), "dry-run" (no stacks or print masters) and "abort"
-(abort during the run). Screenshots of the form and of the finished run are
+"run" (all outputs), "dry-run" (no stacks or print masters), "abort"
+(abort during the run) and "missing-root" (a root that is no folder). Screenshots of the form and of the finished run are
 saved in the artefacts folder.
 
 Usage: ferrowin_e2e.py SCENARIO BUNDLE_DIR EXAMPLES_DIR ARTEFACTS_DIR
@@ -180,9 +180,25 @@ def main():
         environment = dict(os.environ, HOME=home, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
                            GTK_USE_PORTAL="0")
         log = open(os.path.join(artefacts, "ferrowin.log"), "w")
-        program = subprocess.Popen([os.path.join(bundle, "ferrowin"), "--root", project],
+        root = os.path.join(project, "nowhere") if scenario == "missing-root" else project
+        program = subprocess.Popen([os.path.join(bundle, "ferrowin"), "--root", root],
                                    env=environment, stdout=log, stderr=subprocess.STDOUT)
         app = wait_for("the Pellmoor window", operator.application, timeout=60)
+        if scenario == "missing-root":
+            # The form starts without a root and the log says why.
+            wait_for("the missing-root line", lambda: any(
+                root in line and ("no folder" in line or "geen folder" in line)
+                for line in operator.log_lines(app)))
+            shown = wait_for("the root selector", lambda: operator.named(
+                app, "^(Project root|Project basis): "))
+            if shown.name.split(": ", 1)[1]:
+                raise Failure("the form shows a root: " + shown.name)
+            if operator.find(app, lambda n: n.getRoleName() == "push button" and
+                             "\n" in (n.name or ""), first=True):
+                raise Failure("tiles are shown without a root")
+            session.screenshot(os.path.join(artefacts, "form.png"))
+            print("%s: passed" % scenario)
+            return 0
         # The project root of the command line: its customer in the log.
         wait_for("the customer line", lambda: any(
             line.startswith("Customer: Tovik") or line.startswith("Klant: Tovik")
