@@ -11,6 +11,7 @@
 
 #include "pellmoor/label_editor_model.h"
 #include "pellmoor/pellmoor_text.h"
+#include "pkg_widgets/kiv_inputs.h"
 
 // The dialog in which the operator edits the pick-list texts of one
 // distribution list's production: the main label, and a table of extra
@@ -24,7 +25,7 @@ class LabelEditorDialog : public Gtk::Window {
                     std::shared_ptr<const PellmoorText> text, Done done);
 
   LabelEditorModel& model() { return model_; }
-  Gtk::Entry& mainLabel() { return mainLabel_; }
+  Gtk::Entry& mainLabel() { return mainLabel_->entry(); }
   void ok();
   void cancel();
 
@@ -37,7 +38,7 @@ class LabelEditorDialog : public Gtk::Window {
   Gtk::Box content_{Gtk::ORIENTATION_VERTICAL, 10};
   Gtk::Label title_;
   Gtk::Label production_;
-  Gtk::Entry mainLabel_;
+  KivTextInput* mainLabel_ = nullptr;
   Gtk::Grid rows_;
   Gtk::Box buttons_{Gtk::ORIENTATION_HORIZONTAL, 10};
   bool closed_ = false;

@@ -111,6 +111,9 @@ class MyFormParametersProvider : public FormParametersProvider {
   // their tags.
   void listFiles();
   void sortSelected();
+  // Stores another file object (or none) and notifies; the same object
+  // changes nothing.
+  void replaceFile(FilePtr& field, FilePtr file);
 
   std::shared_ptr<const Directory> projectRoot_;
   std::vector<FilePtr> files_;

@@ -15,10 +15,10 @@
 #include "pkg_core/string_extension.h"
 #include "pkg_core/utf16.h"
 #include "pkg_simple_runner/runner_providers.h"
-#include "pkg_state_management/kiv_navigator_key.h"
-#include "pkg_state_management/kiv_provider.h"
 #include "pkg_spreadsheet/spreadsheet.h"
 #include "pkg_spreadsheet/verdeling_extension.h"
+#include "pkg_state_management/kiv_navigator_key.h"
+#include "pkg_state_management/kiv_provider.h"
 
 namespace fs = std::filesystem;
 
@@ -224,22 +224,22 @@ void MyFormParametersProvider::doToggleSelected(const FilePtr& file) {
   notifyListeners();
 }
 
-void MyFormParametersProvider::setTovikWinkelExemplarenFile(FilePtr file) {
-  if (file == tovikWinkelExemplarenFile_) return;
-  tovikWinkelExemplarenFile_ = std::move(file);
+void MyFormParametersProvider::replaceFile(FilePtr& field, FilePtr file) {
+  if (file == field) return;
+  field = std::move(file);
   notifyListeners();
+}
+
+void MyFormParametersProvider::setTovikWinkelExemplarenFile(FilePtr file) {
+  replaceFile(tovikWinkelExemplarenFile_, std::move(file));
 }
 
 void MyFormParametersProvider::setTovikExtraBonItemsFile(FilePtr file) {
-  if (file == tovikExtraBonItemsFile_) return;
-  tovikExtraBonItemsFile_ = std::move(file);
-  notifyListeners();
+  replaceFile(tovikExtraBonItemsFile_, std::move(file));
 }
 
 void MyFormParametersProvider::setBramwickExtraBonItemsFile(FilePtr file) {
-  if (file == bramwickExtraBonItemsFile_) return;
-  bramwickExtraBonItemsFile_ = std::move(file);
-  notifyListeners();
+  replaceFile(bramwickExtraBonItemsFile_, std::move(file));
 }
 
 void MyFormParametersProvider::setTovikWinkelExemplarenData(

@@ -2,9 +2,9 @@
 
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
-#include <gtkmm/comboboxtext.h>
 
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_inputs.h"
 
 namespace {
 
@@ -34,11 +34,13 @@ LabelEditorDialog::LabelEditorDialog(Gtk::Window* parent, LabelEditorModel model
   title_.set_xalign(0);
   production_.set_text(model_.production());
   production_.set_xalign(0);
-  mainLabel_.set_text(model_.mainLabel());
-  mainLabel_.set_placeholder_text("Label");
-  mainLabel_.get_accessible()->set_name("Label");
-  mainLabel_.signal_changed().connect([this] { model_.setMainLabel(mainLabel_.get_text()); });
-  mainLabel_.signal_activate().connect([this] { ok(); });
+  mainLabel_ = Gtk::make_managed<KivTextInput>(KivTextInput::Fields{
+      .text = model_.mainLabel(),
+      .label = [] { return "Label"; },
+      .hint = [] { return "Label"; },
+      .onChanged = [this](const std::string& text) { model_.setMainLabel(text); },
+      .onEditingComplete = [this] { ok(); }});
+  mainLabel_->entry().get_accessible()->set_name("Label");
 
   rows_.set_column_homogeneous(false);
   rows_.set_row_spacing(0);
@@ -56,7 +58,7 @@ LabelEditorDialog::LabelEditorDialog(Gtk::Window* parent, LabelEditorModel model
 
   content_.pack_start(title_, Gtk::PACK_SHRINK);
   content_.pack_start(production_, Gtk::PACK_SHRINK);
-  content_.pack_start(mainLabel_, Gtk::PACK_SHRINK);
+  content_.pack_start(*mainLabel_, Gtk::PACK_SHRINK);
   content_.pack_start(rows_, Gtk::PACK_SHRINK);
   content_.pack_start(buttons_, Gtk::PACK_SHRINK);
   add(content_);
@@ -75,28 +77,31 @@ void LabelEditorDialog::rebuildRows() {
   rows_.attach(*boldLabel("value"), 1, 0);
   int row = 1;
   for (const std::string& word : model_.extraKeys()) {
-    auto* dropdown = Gtk::make_managed<Gtk::ComboBoxText>();
-    dropdown->append(word, word.empty() ? " " : word);
-    for (const std::string& option : model_.options()) dropdown->append(option, option);
-    dropdown->set_active_id(word);
+    std::vector<KivDropdownOption<std::string>> options;
+    for (const std::string& option : model_.options()) {
+      options.push_back({.label = [option] { return option; },
+                         .value = option,
+                         .onSelect =
+                             [this, word](std::optional<std::string> chosen) {
+                               if (!chosen) return;
+                               // The rows are made anew by the table's
+                               // replacement: not inside this row's handler.
+                               Glib::signal_idle().connect_once(
+                                   [this, word, chosen] { model_.renameRow(word, *chosen); });
+                             }});
+    }
+    auto* dropdown =
+        Gtk::make_managed<KivDropdown<std::string>>(std::move(options), [word] { return word; });
     dropdown->set_sensitive(!model_.options().empty());
     dropdown->set_hexpand(true);
     dropdown->get_accessible()->set_name("key " + word);
-    dropdown->signal_changed().connect([this, dropdown, word] {
-      const std::string chosen = dropdown->get_active_id();
-      if (chosen == word) return;
-      // The rows are rebuilt by the table's replacement; leave this
-      // handler before its widget goes.
-      Glib::signal_idle().connect_once([this, word, chosen] { model_.renameRow(word, chosen); });
-    });
-    auto* value = Gtk::make_managed<Gtk::Entry>();
-    value->set_has_frame(false);
-    value->set_text(model_.rowLabel(word));
+    auto* value = Gtk::make_managed<KivTextInput>(KivTextInput::Fields{
+        .text = model_.rowLabel(word),
+        .onChanged = [this, word](const std::string& text) { model_.setRowLabel(word, text); },
+        .onEditingComplete = [this] { ok(); },
+        .bordered = false});
     value->set_hexpand(true);
-    value->get_accessible()->set_name("value " + word);
-    value->signal_changed().connect(
-        [this, value, word] { model_.setRowLabel(word, value->get_text()); });
-    value->signal_activate().connect([this] { ok(); });
+    value->entry().get_accessible()->set_name("value " + word);
     auto* trash = Gtk::make_managed<KivIconButton>(
         KivIconButton::Fields{.onPressed =
                                   [this, word] {

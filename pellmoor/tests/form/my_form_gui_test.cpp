@@ -182,18 +182,18 @@ TEST_F(MyFormGui, aRootGivenAtStartIsAnnouncedAndItsSpreadsheetsAreRead) {
   started.setTovikExtraBonItemsFile(
       std::make_shared<const File>(project.file("klant/items.csv").string()));
   std::vector<std::string> lines;
-  MyForm view(MyForm::Context{
-      .form = started,
-      .busyNotifier = busy,
-      .busy = [this] { return busy.value; },
-      .setBusy = [this](bool value) { busy.set(value); },
-      .clearLog = [&lines] { lines.push_back("clear"); },
-      .fire = [&lines](const FormEvent& event) { lines.push_back(event.text); },
-      .validate = [&started] { started.doValidate(); },
-      .text = [] { return std::make_shared<PellmoorTextNl>(); },
-      .runnerText = [] { return lookupSimpleRunnerText("nl_NL"); },
-      .application = preferences,
-      .dialogs = dialogs});
+  MyForm view(
+      MyForm::Context{.form = started,
+                      .busyNotifier = busy,
+                      .busy = [this] { return busy.value; },
+                      .setBusy = [this](bool value) { busy.set(value); },
+                      .clearLog = [&lines] { lines.push_back("clear"); },
+                      .fire = [&lines](const FormEvent& event) { lines.push_back(event.text); },
+                      .validate = [&started] { started.doValidate(); },
+                      .text = [] { return std::make_shared<PellmoorTextNl>(); },
+                      .runnerText = [] { return lookupSimpleRunnerText("nl_NL"); },
+                      .application = preferences,
+                      .dialogs = dialogs});
   ferrowin_test::TestWindow shown(view, 1000, 700);
   ASSERT_TRUE(pumpUntil([&] { return started.tovikExtraBonItemsData().size() == 2; }));
   pump();
@@ -202,6 +202,52 @@ TEST_F(MyFormGui, aRootGivenAtStartIsAnnouncedAndItsSpreadsheetsAreRead) {
                                              "Tovik extra bon items uit spreadsheet: 2 rijen "
                                              "(gefilterd)"}));
   EXPECT_EQ(view.tags()->containers().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MyFormGui, labelEditorRowsAddAndChooseAWordThenOkStoresThem) {
+  chooseRoot();
+  click(formView->tags()->containers()[0]->editButton().button());
+  pump();
+  LabelEditorDialog* editor = formView->labelEditor();
+  ASSERT_NE(editor, nullptr);
+  const auto findNamed = [](Gtk::Widget& root, const std::string& name) {
+    std::vector<Gtk::Widget*> stack{&root};
+    while (!stack.empty()) {
+      Gtk::Widget* widget = stack.back();
+      stack.pop_back();
+      if (widget->get_accessible()->get_name() == name) return widget;
+      if (auto* container = dynamic_cast<Gtk::Container*>(widget)) {
+        for (Gtk::Widget* child : container->get_children()) stack.push_back(child);
+      }
+    }
+    return static_cast<Gtk::Widget*>(nullptr);
+  };
+  auto* add = findNamed(*editor, "add");
+  ASSERT_NE(add, nullptr);
+  click(*add);
+  pump();
+  EXPECT_EQ(editor->model().extraKeys(), (std::vector<std::string>{""}));
+  auto* dropdown = dynamic_cast<KivDropdown<std::string>*>(findNamed(*editor, "key "));
+  ASSERT_NE(dropdown, nullptr);
+  // The header words of the list: "kaart_A5.pdf" gives A5, kaart and pdf.
+  std::vector<std::string> offered;
+  for (Gtk::Widget* item : dropdown->menu().get_children()) {
+    offered.push_back(item->get_accessible()->get_name());
+  }
+  EXPECT_EQ(offered, (std::vector<std::string>{"A5", "kaart", "pdf"}));
+  dynamic_cast<Gtk::MenuItem*>(dropdown->menu().get_children()[1])->activate();
+  pump();
+  EXPECT_EQ(editor->model().extraKeys(), (std::vector<std::string>{"kaart"}));
+  editor->ok();
+  pump();
+  const auto& table = form.getLabelLookupTable();
+  EXPECT_NE(std::find(table.begin(), table.end(),
+                      std::pair<std::string, std::string>("digitaal_kaart", "kaart")),
+            table.end());
 }
 
 }  // namespace
