@@ -3,6 +3,7 @@
 #include <qpdf/QPDFLogger.hh>
 
 #include "api_guard.h"
+#include "error_policy.h"
 #include "mapped_input.h"
 #include "number_text.h"
 #include "option_list.h"
@@ -43,7 +44,7 @@ extern "C" {
 // Accepted and ignored: `inmemory` (input files are always read on demand).
 int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* optlist) {
   return guarded(p, "PDF_open_pdi_document", -1, [&](Engine& e) {
-    OptionList::parse(textArg(optlist), {}, {"inmemory"});
+    checkErrorPolicy(OptionList::parse(textArg(optlist), {"errorpolicy"}, {"inmemory"}));
     const std::string name = textArg(filename, len);
     if (name.empty()) throw EngineError(kErrArgument, "PDF file name must not be empty");
     auto document = std::make_unique<ImportedDocument>();

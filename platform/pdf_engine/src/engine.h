@@ -29,6 +29,8 @@
 #include "drawing_types.h"
 #include "engine_error.h"
 #include "handle_table.h"
+#include "image/raster_image.h"
+#include "image/vector_graphics.h"
 #include "imported.h"
 #include "output_document.h"
 #include "output_page.h"
@@ -99,6 +101,8 @@ class Engine {
   HandleTable<ImportedDocument> pdiDocuments{"PDI document"};
   HandleTable<ImportedPage> pdiPages{"PDI page"};
   HandleTable<PocaContainer> containers{"pCOS container"};
+  HandleTable<RasterImage> images{"image"};
+  HandleTable<VectorGraphics> graphics{"graphics"};
 
  private:
   int errorNumber_ = 0;
