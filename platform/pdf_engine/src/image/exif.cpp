@@ -72,8 +72,8 @@ void readExif(const unsigned char* data, size_t size, RasterImage& image) {
   // The JFIF header wins where it gives a resolution of its own.
   const double perInch = unit == 3 ? 2.54 : unit == 2 ? 1 : 0;
   if (perInch > 0 && image.resx <= 0 && xres > 0 && yres > 0) {
-    image.resx = xres * perInch;
-    image.resy = yres * perInch;
+    image.resx = resolutionInInches(xres, perInch);
+    image.resy = resolutionInInches(yres, perInch);
   }
 }
 

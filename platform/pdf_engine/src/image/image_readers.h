@@ -24,6 +24,11 @@ std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::strin
 void checkImageSize(const std::string& shown, long long width, long long height,
                     long long bytesPerPixel);
 
+// A resolution in pixels per inch from a file's own unit. Metric units
+// rarely give whole numbers (144 dpi is stored as 5669 pixels per metre,
+// 143.99 dpi): within 0.05 of a whole number the whole number is taken.
+double resolutionInInches(double perUnit, double unitsPerInch);
+
 // Orientation and resolution found in an Exif block (the TIFF structure
 // after "Exif\0\0"); fields the block lacks are left as they are.
 void readExif(const unsigned char* data, size_t size, RasterImage& image);

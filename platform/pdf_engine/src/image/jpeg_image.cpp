@@ -140,8 +140,8 @@ std::unique_ptr<RasterImage> readJpeg(std::string bytes, const std::string& show
   image->invert = facts.components == 4 && facts.adobe;
   if (facts.densityUnit == 1 || facts.densityUnit == 2) {
     const double perInch = facts.densityUnit == 1 ? 1 : 2.54;
-    if (facts.xDensity > 0) image->resx = facts.xDensity * perInch;
-    if (facts.yDensity > 0) image->resy = facts.yDensity * perInch;
+    if (facts.xDensity > 0) image->resx = resolutionInInches(facts.xDensity, perInch);
+    if (facts.yDensity > 0) image->resy = resolutionInInches(facts.yDensity, perInch);
   } else if (facts.densityUnit == 0 && facts.xDensity > 0 && facts.yDensity > 0 &&
              facts.xDensity != facts.yDensity) {
     image->resx = -facts.xDensity;

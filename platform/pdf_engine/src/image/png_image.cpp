@@ -167,8 +167,8 @@ std::unique_ptr<RasterImage> readPng(const std::string& bytes, const std::string
   int unit = 0;
   if (png_get_pHYs(reader.png, reader.info, &xppu, &yppu, &unit) != 0 && xppu > 0 && yppu > 0) {
     if (unit == PNG_RESOLUTION_METER) {
-      image->resx = xppu * 0.0254;
-      image->resy = yppu * 0.0254;
+      image->resx = resolutionInInches(xppu, 0.0254);
+      image->resy = resolutionInInches(yppu, 0.0254);
     } else if (xppu != yppu) {
       image->resx = -static_cast<double>(xppu);
       image->resy = -static_cast<double>(yppu);

@@ -2,6 +2,8 @@
 
 #include <qpdf/Pl_Buffer.hh>
 
+#include <cmath>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,6 +234,12 @@ QPDFObjectHandle imageXObject(OutputDocument& document, const RasterImage& image
   }
   document.cache(key, stream);
   return stream;
+}
+
+double resolutionInInches(double perUnit, double unitsPerInch) {
+  const double dpi = perUnit * unitsPerInch;
+  const double whole = std::round(dpi);
+  return std::abs(dpi - whole) < 0.05 ? whole : dpi;
 }
 
 void splitSamples(const unsigned char* in, size_t width, int colours, int extras,

@@ -199,8 +199,8 @@ std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::strin
     const uint16_t unit = field<uint16_t>(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     if (unit == RESUNIT_INCH || unit == RESUNIT_CENTIMETER) {
       const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1;
-      image->resx = xres * perInch;
-      image->resy = yres * perInch;
+      image->resx = resolutionInInches(xres, perInch);
+      image->resy = resolutionInInches(yres, perInch);
     } else if (xres != yres) {
       image->resx = -xres;
       image->resy = -yres;
