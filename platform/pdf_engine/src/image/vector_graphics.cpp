@@ -6,7 +6,10 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFLogger.hh>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "engine_error.h"
 
@@ -43,6 +46,9 @@ cairo_status_t appendPdf(void* closure, const unsigned char* data, unsigned int 
 }  // namespace
 
 std::unique_ptr<VectorGraphics> loadSvg(const std::string& path, const std::string& shown) {
+  if (::access(path.c_str(), R_OK) != 0)
+    throw EngineError(kErrFile, "Couldn't open SVG file '" + shown + "' for reading (" +
+                                    systemErrorText(errno) + ")");
   GObjectRef refs;
   refs.file = g_file_new_for_path(path.c_str());
   refs.handle =

@@ -1,0 +1,214 @@
+// SVG graphics placed as vectors, and image and text blocks of a template
+// page filled from their block properties.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine_test_support.h"
+#include "image_fixtures.h"
+
+using namespace enginetest;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// 200 x 100 CSS pixels (150 x 75 points): red left half, blue right half,
+// black words across the lower part.
+const char* kSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+  <rect x="0" y="0" width="100" height="100" fill="#ff0000"/>
+  <rect x="100" y="0" width="100" height="100" fill="#0000ff"/>
+  <text x="10" y="90" font-family="Liberation Sans" font-size="16" fill="#000000">Vector words</text>
+</svg>
+)";
+
+std::vector<int> colourAt(const Raster& page, int x, int y) {
+  const uint8_t* p = page.pixel(x, y);
+  return {p[0], p[1], p[2]};
+}
+
+int imageCount(const std::string& pdf) {
+  const std::string list = run("pdfimages -list '" + pdf + "' | tail -n +3 | wc -l");
+  return std::stoi(list);
+}
+
+// A block dictionary in `blocks`: Rect, Name, Subtype and name-valued
+// properties, plus an optional fill colour [/DeviceRGB r g b].
+void addBlock(PDF* p, int blocks, const std::string& name, const std::string& subtype,
+              const std::string& rect, const std::vector<std::string>& properties,
+              const std::string& fillRgb = "") {
+  const int block =
+      PDF_poca_new(p, "containertype=dict usage=blocks type=name key=Type value=Block");
+  const int r = PDF_poca_new(
+      p, ("containertype=array usage=blocks type=float values={" + rect + "}").c_str());
+  PDF_poca_insert(p, block, ("type=array key=Rect value=" + std::to_string(r)).c_str());
+  PDF_poca_insert(p, block, ("type=name key=Name value=" + name).c_str());
+  PDF_poca_insert(p, block, ("type=name key=Subtype value=" + subtype).c_str());
+  for (const std::string& property : properties) PDF_poca_insert(p, block, property.c_str());
+  if (!fillRgb.empty()) {
+    const int colour =
+        PDF_poca_new(p, "containertype=array usage=blocks type=name values={DeviceRGB}");
+    std::istringstream values(fillRgb);
+    std::string v;
+    while (values >> v) PDF_poca_insert(p, colour, ("type=float value=" + v).c_str());
+    PDF_poca_insert(p, block, ("type=array key=fillcolor value=" + std::to_string(colour)).c_str());
+  }
+  PDF_poca_insert(
+      p, blocks,
+      ("type=dict key=" + name + " direct=false value=" + std::to_string(block)).c_str());
+}
+
+// A 300 x 300 template with the image block "photo" (50 50 150 150, meet)
+// and the text block "caption" (50 200 250 250, Arial 20, red).
+std::string makeTemplate(const ScratchDir& dir) {
+  Engine p;
+  const std::string out = dir.file("template.pdf");
+  EXPECT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
+  PDF_begin_page_ext(p, 300, 300, "");
+  const int blocks = PDF_poca_new(p, "containertype=dict usage=blocks");
+  addBlock(p, blocks, "photo", "Image", "50 50 150 150",
+           {"type=name key=fitmethod value=meet", "type=name key=orientate value=north"});
+  addBlock(p, blocks, "caption", "Text", "50 200 250 250",
+           {"type=name key=fontname value=Arial", "type=float key=fontsize value=20",
+            "type=name key=fitmethod value=auto"},
+           "1 0 0");
+  PDF_end_page_ext(p, ("blocks=" + std::to_string(blocks)).c_str());
+  PDF_end_document(p, "");
+  EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+  return out;
+}
+
+}  // namespace
+
+TEST(EngineGraphics, SvgIsPlacedAsVectorsWithTheFittingOptions) {
+  ScratchDir dir;
+  const std::string svg = dir.file("drawing.svg");
+  std::ofstream(svg) << kSvg;
+  const std::string out = dir.file("svg.pdf");
+  Engine p;
+  ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
+  const int graphics = PDF_load_graphics(p, "auto", svg.c_str(), 0, "");
+  ASSERT_GE(graphics, 1) << PDF_get_errmsg(p);
+  PDF_begin_page_ext(p, 10, 10, "");
+  PDF_fit_graphics(p, graphics, 0, 0, "adjustpage");
+  PDF_end_page_ext(p, "");
+  // Twice on one page: meet into a square box, centred; and turned.
+  PDF_begin_page_ext(p, 400, 400, "");
+  PDF_fit_graphics(p, graphics, 50, 50,
+                   "boxsize={300 300} fitmethod=meet position=center matchbox={name=svg}");
+  PDF_fit_graphics(p, graphics, 0, 0, "orientate=west scale=0.5");
+  EXPECT_NEAR(PDF_info_matchbox(p, "svg", 0, 1, "x1"), 50, 1e-3);
+  EXPECT_NEAR(PDF_info_matchbox(p, "svg", 0, 1, "y1"), 125, 1e-3);
+  EXPECT_NEAR(PDF_info_matchbox(p, "svg", 0, 1, "x3"), 350, 1e-3);
+  EXPECT_NEAR(PDF_info_matchbox(p, "svg", 0, 1, "y3"), 275, 1e-3);
+  PDF_end_page_ext(p, "");
+  PDF_end_document(p, "");
+  ASSERT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+
+  EXPECT_THAT(run("pdfinfo -f 1 -l 1 '" + out + "'"), HasSubstr("Page    1 size:  150 x 75 pts"));
+  EXPECT_EQ(imageCount(out), 0);  // nothing was turned into pixels
+  const std::string words = run("pdftotext '" + out + "' -");
+  EXPECT_THAT(words, HasSubstr("Vector words"));
+  const Raster first = renderPage(out, 1);
+  EXPECT_EQ(colourAt(first, 20, 10), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(colourAt(first, 130, 10), (std::vector<int>{0, 0, 255}));
+  const Raster second = renderPage(out, 2);
+  // Meet: 300 x 150 points, centred in the box from (50, 125) to (350, 275).
+  EXPECT_EQ(colourAt(second, 60, 400 - 260), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(colourAt(second, 340, 400 - 260), (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(colourAt(second, 200, 400 - 290), (std::vector<int>{255, 255, 255}));
+  // Turned west at half size: 37.5 wide, 75 high, red (the left) at the bottom.
+  EXPECT_EQ(colourAt(second, 18, 400 - 10), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(colourAt(second, 18, 400 - 65), (std::vector<int>{0, 0, 255}));
+}
+
+TEST(EngineGraphics, BrokenOrMissingSvgFilesAreRefused) {
+  ScratchDir dir;
+  const std::string broken = dir.file("broken.svg");
+  std::ofstream(broken) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect";
+  const std::string sizeless = dir.file("sizeless.svg");
+  std::ofstream(sizeless) << "<svg xmlns='http://www.w3.org/2000/svg'/>";
+  const std::string picture = dir.file("picture.png");
+  writePng(picture, Raster::quadrants(4, 4, {{0}, {0}, {0}, {0}}));
+  struct Case {
+    std::string file, type, message;
+  };
+  const std::vector<Case> cases = {
+      {broken, "auto", "SVG file '" + broken + "' cannot be used"},
+      {sizeless, "auto", "SVG file '" + sizeless + "' cannot be used (it has no usable size)"},
+      {picture, "auto", "SVG file '" + picture + "' cannot be used"},
+      {dir.file("missing.svg"), "auto", "Couldn't open SVG file '" + dir.file("missing.svg") + "'"},
+      {broken, "pdf", "Unknown type 'pdf' for load_graphics"},
+  };
+  Engine p;
+  for (const Case& c : cases) {
+    EXPECT_EQ(-1, PDF_load_graphics(p, c.type.c_str(), c.file.c_str(), 0, "")) << c.file;
+    EXPECT_THAT(PDF_get_errmsg(p), HasSubstr(c.message));
+  }
+}
+
+TEST(EngineBlocks, ImageAndTextBlocksAreFilledFromTheirProperties) {
+  ScratchDir dir;
+  const std::string templ = makeTemplate(dir);
+  const std::string png = dir.file("q.png");
+  writePng(png, Raster::quadrants(64, 48, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}}));
+  const std::string out = dir.file("filled.pdf");
+  Engine p;
+  PDF_set_option(
+      p, "fontoutline={Arial=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf}");
+  ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
+  const int doc = PDF_open_pdi_document(p, templ.c_str(), 0, "");
+  const int page = PDF_open_pdi_page(p, doc, 1, "");
+  const int image = PDF_load_image(p, "auto", png.c_str(), 0, "");
+  for (const std::string imageOptions : {"", "position=center"}) {
+    PDF_begin_page_ext(p, 300, 300, "");
+    PDF_fit_pdi_page(p, page, 0, 0, "");
+    EXPECT_EQ(1, PDF_fill_imageblock(p, page, "photo", image, imageOptions.c_str()))
+        << PDF_get_errmsg(p);
+    EXPECT_EQ(1, PDF_fill_textblock(p, page, "caption", "Filled caption", 0, ""))
+        << PDF_get_errmsg(p);
+    PDF_end_page_ext(p, "");
+  }
+  // Wrong kinds and unknown names fail and name the block.
+  PDF_begin_page_ext(p, 300, 300, "");
+  EXPECT_EQ(-1, PDF_fill_imageblock(p, page, "caption", image, ""));
+  EXPECT_THAT(PDF_get_errmsg(p), HasSubstr("Block 'caption' is not an image block"));
+  EXPECT_EQ(-1, PDF_fill_textblock(p, page, "photo", "x", 0, ""));
+  EXPECT_THAT(PDF_get_errmsg(p), HasSubstr("Block 'photo' is not a text block"));
+  EXPECT_EQ(-1, PDF_fill_textblock(p, page, "address", "x", 0, ""));
+  EXPECT_THAT(PDF_get_errmsg(p),
+              HasSubstr("Block 'address' not found on page 1 of '" + templ + "'"));
+  EXPECT_EQ(-1, PDF_fill_textblock(p, page, "caption", "x", 0, "shadow=true"));
+  EXPECT_THAT(PDF_get_errmsg(p), HasSubstr("Unknown option 'shadow'"));
+  PDF_end_page_ext(p, "");
+  PDF_end_document(p, "");
+  ASSERT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+
+  // The image, 64 x 48, meets the 100 x 100 block: 100 x 75 from its lower
+  // left corner (50, 50), or centred (12.5 higher).
+  for (int n = 1; n <= 2; ++n) {
+    const Raster filled = renderPage(out, n);
+    const int up = n == 1 ? 0 : 12;
+    EXPECT_EQ(colourAt(filled, 75, 300 - 110 - up), (std::vector<int>{255, 0, 0})) << n;
+    EXPECT_EQ(colourAt(filled, 125, 300 - 110 - up), (std::vector<int>{0, 255, 0})) << n;
+    EXPECT_EQ(colourAt(filled, 75, 300 - 60 - up), (std::vector<int>{0, 0, 255})) << n;
+    EXPECT_EQ(colourAt(filled, 125, 300 - 60 - up), (std::vector<int>{255, 255, 0})) << n;
+    // The caption is red and inside its block.
+    int red = 0, outside = 0;
+    for (int y = 0; y < filled.height; ++y)
+      for (int x = 0; x < filled.width; ++x) {
+        const uint8_t* px = filled.pixel(x, y);
+        if (px[0] > 200 && px[1] < 60 && px[2] < 60) {
+          const bool caption = x >= 50 && x < 250 && y >= 300 - 250 && y < 300 - 200;
+          const bool photo = x >= 50 && x < 150 && y >= 300 - 150 && y < 300 - 50;
+          if (caption) ++red;
+          if (!caption && !photo) ++outside;
+        }
+      }
+    EXPECT_GT(red, 50) << n;
+    EXPECT_EQ(outside, 0) << n;
+  }
+  EXPECT_THAT(run("pdftotext '" + out + "' -"), HasSubstr("Filled caption"));
+}
