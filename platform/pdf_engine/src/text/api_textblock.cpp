@@ -104,7 +104,40 @@ bool addProperty(TextblockOptions& out, const std::string& key, const std::strin
   return true;
 }
 
-TextblockOptions blockTextOptions(QPDFObjectHandle block, const std::string& optlist) {
+// A text may open with an option list that holds creation options (the
+// player puts its begoptlistchar, font and macros there). Such a leading list
+// joins the creation options; `text` keeps the rest. A leading list with
+// commands (nextline, ...) stays part of the text.
+std::string takeLeadingCreationOptions(std::string& text) {
+  if (text.empty() || text[0] != '<') return {};
+  int depth = 0;
+  size_t end = 1;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == '\\' && depth > 0) {
+      ++end;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      --depth;
+    } else if (c == '>' && depth == 0) {
+      break;
+    }
+  }
+  if (end >= text.size()) return {};
+  const std::string list = text.substr(1, end - 1);
+  const OptionList options = OptionList::parseAny(list);
+  for (const auto& [key, value] : options.entries())
+    if (key != "begoptlistchar" && key != "endoptlistchar" && key != "macro" && !isFormatKey(key))
+      return {};
+  text.erase(0, end + 1);
+  return list;
+}
+
+// The block's properties, then the text's own leading options, then the
+// option list: later ones win.
+TextblockOptions blockTextOptions(QPDFObjectHandle block, const std::string& leading,
+                                  const std::string& optlist) {
   TextblockOptions out;
   for (const auto& [name, value] : block.getDictAsMap()) {
     // Block properties are lower-case; /Type, /Rect, /Name, /Subtype and
@@ -115,6 +148,7 @@ TextblockOptions blockTextOptions(QPDFObjectHandle block, const std::string& opt
         key == "fillcolor" || key == "strokecolor" ? blockColour(value) : blockValueText(value);
     addProperty(out, key, text);
   }
+  out.creation += leading + " ";
   const OptionList options = OptionList::parseAny(optlist);
   for (const auto& [key, value] : options.entries()) {
     const std::string text = value.braced() ? "{" + value.raw() + "}" : value.raw();
@@ -133,9 +167,11 @@ int PDF_fill_textblock(PDF* p, int page, const char* blockname, const char* text
   return guarded(p, "PDF_fill_textblock", -1, [&](Engine& e) {
     ImportedPage& templatePage = e.pdiPages.get(page);
     const BlockTarget target = findBlock(e, templatePage, textArg(blockname), "Text", "a text");
-    const TextblockOptions options = blockTextOptions(target.block, textArg(optlist));
+    std::string content = textArg(text, len);
+    const std::string leading = takeLeadingCreationOptions(content);
+    const TextblockOptions options = blockTextOptions(target.block, leading, textArg(optlist));
     e.text().syncSettings(e);
-    Textflow flow(textArg(text, len), options.creation, e);
+    Textflow flow(content, options.creation, e);
     const double width = target.rect.width() - 2 * options.margin;
     const double height = target.rect.height() - 2 * options.margin;
     if (!(width > 0 && height > 0))
