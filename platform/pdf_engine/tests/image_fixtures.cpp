@@ -142,7 +142,7 @@ void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& s
                style.rowsPerStrip > 0 ? style.rowsPerStrip : raster.height);
   if (style.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
   if (style.alpha) {
-    uint16_t kind = EXTRASAMPLE_UNASSALPHA;
+    uint16_t kind = style.premultiplied ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
     TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
   }
   if (style.dpi > 0) {

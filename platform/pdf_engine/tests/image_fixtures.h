@@ -47,7 +47,8 @@ struct TiffStyle {
   int compression = 1;   // none
   int rowsPerStrip = 0;  // 0: one strip
   int dpi = 0;
-  bool alpha = false;  // last channel is unassociated alpha
+  bool alpha = false;          // last channel is alpha
+  bool premultiplied = false;  // ... with the colours multiplied by it
 };
 void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& style = {});
 

@@ -223,6 +223,17 @@ TEST(EngineImages, EachKindIsEmbeddedAndShowsItsPixels) {
        {"image rgb 3 8 image", "smask gray 1 8 image"},
        overWhite(kRgb),
        2},
+      {"premultiplied.tif",
+       [&](auto& f) {
+         Raster r = withAlpha(rgb);
+         for (size_t i = 0; i < r.samples.size(); i += 4)
+           for (int c = 0; c < 3; ++c)
+             r.samples[i + c] = static_cast<uint8_t>(r.samples[i + c] * r.samples[i + 3] / 255);
+         writeTiff(f, r, {.alpha = true, .premultiplied = true});
+       },
+       {"image rgb 3 8 image", "smask gray 1 8 image"},
+       overWhite(kRgb),
+       3},
       {"white-is-zero.tif",
        [&](auto& f) {
          Raster inverted = grey;

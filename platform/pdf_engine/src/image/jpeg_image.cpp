@@ -1,5 +1,5 @@
 // JPEG: the compressed data goes into the PDF as it is (DCTDecode). libjpeg
-// reads the header and runs through the entropy-coded data once, so that a
+// reads the header and decodes the file once at a small scale, so that a
 // truncated or corrupt file is refused here rather than by the printer.
 #include <csetjmp>
 #include <cstdio>
@@ -94,8 +94,22 @@ bool inspectJpeg(const std::string& bytes, JpegFacts& facts, JpegErrors& errors)
     facts.iccSize = 0;
   }
   if (facts.width > 0 && facts.height > 0 &&
-      static_cast<long long>(facts.width) * facts.height <= kMaxImagePixels)
-    jpeg_read_coefficients(&info);
+      static_cast<long long>(facts.width) * facts.height <= kMaxImagePixels &&
+      facts.precision == 8 && !facts.arithmetic) {
+    // Decoded at an eighth of the size: every bit of the compressed data is
+    // still read, but only the DC terms are transformed, and a baseline
+    // file needs no more than a few rows of memory.
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * info.output_components;
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               static_cast<JDIMENSION>(rowBytes), 1);
+    while (info.output_scanline < info.output_height && !errors.truncated)
+      jpeg_read_scanlines(&info, row, 1);
+  }
   facts.truncated = errors.truncated;
   jpeg_destroy_decompress(&info);
   return true;

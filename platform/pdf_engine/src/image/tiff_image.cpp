@@ -94,6 +94,28 @@ struct TiffHandle {
   throw EngineError(kErrFile, "TIFF image file '" + shown + "' is not supported (" + what + ")");
 }
 
+// Divides colour samples by their alpha (8 or 16 bits, big-endian).
+void unblend(unsigned char* colour, const unsigned char* alpha, size_t width, int colours,
+             int bytesPerSample) {
+  const uint32_t full = bytesPerSample == 2 ? 65535 : 255;
+  auto read = [&](const unsigned char* p) -> uint32_t {
+    return bytesPerSample == 2 ? (p[0] << 8) | p[1] : p[0];
+  };
+  for (size_t x = 0; x < width; ++x) {
+    const uint32_t a = read(alpha + x * bytesPerSample);
+    for (int c = 0; c < colours; ++c) {
+      unsigned char* p = colour + (x * colours + c) * bytesPerSample;
+      const uint32_t v = a == 0 ? 0 : std::min<uint32_t>(full, (read(p) * full + a / 2) / a);
+      if (bytesPerSample == 2) {
+        p[0] = static_cast<unsigned char>(v >> 8);
+        p[1] = static_cast<unsigned char>(v & 0xFF);
+      } else {
+        p[0] = static_cast<unsigned char>(v);
+      }
+    }
+  }
+}
+
 template <class T>
 T field(TIFF* tiff, ttag_t tag, T fallback) {
   T value = fallback;
@@ -186,6 +208,9 @@ std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::strin
   if (extras > 0 && TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraKinds) == 1 &&
       extraCount > 0)
     hasAlpha = extraKinds[0] == EXTRASAMPLE_ASSOCALPHA || extraKinds[0] == EXTRASAMPLE_UNASSALPHA;
+  // Colours multiplied by alpha (associated alpha) are divided back, as a
+  // soft mask expects them unblended.
+  const bool premultiplied = hasAlpha && extraKinds[0] == EXTRASAMPLE_ASSOCALPHA;
 
   uint32_t profileSize = 0;
   void* profile = nullptr;
@@ -235,6 +260,7 @@ std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::strin
     }
     splitSamples(in, width, colours, extras, bytesPerSample, colour.data(),
                  hasAlpha ? alpha.data() : nullptr);
+    if (premultiplied) unblend(colour.data(), alpha.data(), width, colours, bytesPerSample);
     pixels.write(colour.data(), colour.size());
     if (hasAlpha) mask.write(alpha.data(), alpha.size());
   };
