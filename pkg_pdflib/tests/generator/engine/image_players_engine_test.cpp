@@ -27,53 +27,22 @@
 #include "pkg_pdflib/script_controller.h"
 #include "pkg_pdflib_interfaces/i_token_factory.h"
 #include "pkg_pdflib_tokens/script_tokens.h"
+#include "rendered_page.h"
 
 namespace fs = std::filesystem;
 using ferrowin_test::run;
+using namespace engine_players;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  }
-};
 // Colours of scaled pictures may be a step off.
 bool near(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
 }
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0},
     kWhite{255, 255, 255};
-
-// A page rendered at one pixel per point.
-class Raster {
- public:
-  Raster(const std::string& pdf, int page) {
-    const std::string base = pdf + "-page" + std::to_string(page);
-    run("pdftoppm -aa no -aaVector no -r 72 -f " + std::to_string(page) + " -l " +
-        std::to_string(page) + " -singlefile '" + pdf + "' '" + base + "'");
-    std::ifstream in(base + ".ppm", std::ios::binary);
-    std::string magic;
-    int depth = 0;
-    in >> magic >> width_ >> height_ >> depth;
-    in.get();
-    pixels_.resize(static_cast<std::size_t>(width_ * height_ * 3));
-    in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
-  }
-  // The pixel at PDF point (x, y), y counted from the bottom as in the page.
-  Rgb at(int x, int y) const {
-    const std::size_t i = static_cast<std::size_t>(((height_ - 1 - y) * width_ + x) * 3);
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
-
- private:
-  int width_ = 0, height_ = 0;
-  std::vector<unsigned char> pixels_;
-};
 
 // The object numbers of the images `pdfimages -list` finds, one per use.
 std::vector<std::string> imageObjects(const std::string& pdf) {
@@ -91,21 +60,6 @@ std::vector<std::string> imageObjects(const std::string& pdf) {
   }
   return objects;
 }
-
-struct Events : IControllerListener, ITaskListener {
-  void onControllerStartDocument() override {}
-  void onControllerEndDocument() override {}
-  void onControllerStartPage() override {}
-  void onControllerEndPage() override {}
-  void onControllerError(const std::string& message) override {
-    lines.push_back("error " + message);
-  }
-  void onTaskProgression(int, int) override {}
-  void onTaskProgressValue(int) override {}
-  void onTaskFileCreated(const File&) override {}
-  void onTaskError(const std::string& message) override { lines.push_back("task " + message); }
-  std::vector<std::string> lines;
-};
 
 class ImagePlayersEngineTest : public ::testing::Test {
  protected:
@@ -261,18 +215,8 @@ TEST_F(ImagePlayersEngineTest, SvgFitsIntoTheBorderedBoxAndStaysVector) {
 
 TEST_F(ImagePlayersEngineTest, TemplateImageAndTemplateTextFillTheBlocksOrReport) {
   // The template: an image block "photo" and a text block "address".
-  auto photo = std::make_shared<Imageblock>();
-  photo->name = "photo";
-  photo->llx = 50;
-  photo->lly = 50;
-  photo->urx = 150;
-  photo->ury = 150;
-  auto address = std::make_shared<Textblock>();
-  address->name = "address";
-  address->llx = 50;
-  address->lly = 200;
-  address->urx = 400;
-  address->ury = 250;
+  auto photo = std::make_shared<Imageblock>("photo", 50, 50, 150, 150, FitOrientation::north);
+  auto address = std::make_shared<Textblock>("address", 50, 200, 400, 250, FitOrientation::north);
   auto blocks = std::make_shared<Blocks>(TokenList{photo, address}, "", 10, std::nullopt);
   auto templatePage = std::make_shared<Page>(TokenList{blocks});
   templatePage->options = "";
@@ -314,8 +258,8 @@ TEST_F(ImagePlayersEngineTest, TemplateImageAndTemplateTextFillTheBlocksOrReport
   // a block of the wrong type.
   const std::string wrongKind = "Block 'address' is not an image block";
   const std::string couldNot = "Could not place " + picture_ + " (block type wrong?)";
-  EXPECT_THAT(events.lines, ElementsAre("error " + wrongKind, "task " + wrongKind,
-                                        "error " + couldNot, "task " + couldNot));
+  EXPECT_THAT(events.errors(), ElementsAre("error " + wrongKind, "task " + wrongKind,
+                                           "error " + couldNot, "task " + couldNot));
   EXPECT_THAT(run("pdftotext '" + filledFile + "' -"), HasSubstr("Main street 1"));
   // Met into the 100 x 100 block: 100 x 75 from (50, 50).
   const Raster raster(filledFile, 1);
