@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "engine_test_support.h"
 #include "image_fixtures.h"
@@ -211,4 +214,113 @@ TEST(EngineBlocks, ImageAndTextBlocksAreFilledFromTheirProperties) {
     EXPECT_EQ(outside, 0) << n;
   }
   EXPECT_THAT(run("pdftotext '" + out + "' -"), HasSubstr("Filled caption"));
+}
+
+TEST(EngineBlocks, TextBlockPropertiesPlaceTheTextAndTheOptionListWins) {
+  // One text block (100 100 300 200 on a 400 x 300 page) per case, its
+  // properties as given; where the words land, from pdftotext's boxes (y
+  // from the top of the page; a box reaches below the baseline by the
+  // font's descent, about 4 points at 20 points).
+  struct Range {
+    double min, max;
+  };
+  struct Case {
+    std::vector<std::string> properties;
+    std::string options;
+    std::string text;
+    Range left, right, top, bottom;  // of the union of all words' boxes
+  };
+  const std::vector<Case> cases = {
+      // Top left by default.
+      {{}, "", "Left top", {100, 101}, {150, 200}, {100, 106}, {115, 130}},
+      // position {100 0}: right and bottom.
+      {{"type=array key=position value=POSITION_100_0"},
+       "",
+       "Right bottom",
+       {150, 200},
+       {298, 300.5},
+       {170, 185},
+       {200, 206}},
+      // A margin of 10 insets the text; the option list's alignment wins
+      // over the block's position.
+      {{"type=float key=margin value=10", "type=array key=position value=POSITION_100_0"},
+       "alignment=left",
+       "Inset",
+       {110, 111},
+       {130, 180},
+       {160, 175},
+       {190, 196}},
+      // fitmethod=auto shrinks a long text until all of it fits the block.
+      {{"type=name key=fitmethod value=auto"},
+       "",
+       "Every word of this long address line must still be there after fitting into the "
+       "block, all of them, even the very last one at the end",
+       {100, 101},
+       {200, 300.5},
+       {100, 110},
+       {110, 206}},
+  };
+  ScratchDir dir;
+  int index = 0;
+  for (const Case& c : cases) {
+    const std::string templ = dir.file("text-template-" + std::to_string(index) + ".pdf");
+    {
+      Engine p;
+      ASSERT_EQ(1, PDF_begin_document(p, templ.c_str(), 0, ""));
+      PDF_begin_page_ext(p, 400, 300, "");
+      const int blocks = PDF_poca_new(p, "containertype=dict usage=blocks");
+      std::vector<std::string> properties = {"type=name key=fontname value=Arial",
+                                             "type=float key=fontsize value=20"};
+      for (std::string property : c.properties) {
+        const size_t at = property.find("POSITION_100_0");
+        if (at != std::string::npos) {
+          const int position =
+              PDF_poca_new(p, "containertype=array usage=blocks type=float values={100 0}");
+          property.replace(at, 14, std::to_string(position));
+        }
+        properties.push_back(property);
+      }
+      addBlock(p, blocks, "text", "Text", "100 100 300 200", properties);
+      PDF_end_page_ext(p, ("blocks=" + std::to_string(blocks)).c_str());
+      PDF_end_document(p, "");
+      ASSERT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+    }
+    const std::string out = dir.file("text-" + std::to_string(index++) + ".pdf");
+    Engine p;
+    PDF_set_option(
+        p, "fontoutline={Arial=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf}");
+    ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
+    const int doc = PDF_open_pdi_document(p, templ.c_str(), 0, "");
+    const int page = PDF_open_pdi_page(p, doc, 1, "");
+    PDF_begin_page_ext(p, 400, 300, "");
+    EXPECT_EQ(1, PDF_fill_textblock(p, page, "text", c.text.c_str(), 0, c.options.c_str()))
+        << c.text << ": " << PDF_get_errmsg(p);
+    PDF_end_page_ext(p, "");
+    PDF_end_document(p, "");
+    ASSERT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+
+    const std::string boxes = run("pdftotext -bbox '" + out + "' -");
+    std::string words;
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (size_t at = boxes.find("<word "); at != std::string::npos;
+         at = boxes.find("<word ", at + 1)) {
+      double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      char word[256] = {};
+      ASSERT_EQ(5, std::sscanf(boxes.c_str() + at,
+                               "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%255[^<]",
+                               &x0, &y0, &x1, &y1, word));
+      words += (words.empty() ? "" : " ") + std::string(word);
+      left = std::min(left, x0);
+      right = std::max(right, x1);
+      top = std::min(top, y0);
+      bottom = std::max(bottom, y1);
+    }
+    EXPECT_EQ(words, c.text);
+    for (const auto& [value, range, what] :
+         {std::tuple{left, c.left, "left"}, std::tuple{right, c.right, "right"},
+          std::tuple{top, c.top, "top"}, std::tuple{bottom, c.bottom, "bottom"}}) {
+      EXPECT_GE(value, range.min) << c.text << " " << what;
+      EXPECT_LE(value, range.max) << c.text << " " << what;
+    }
+  }
 }
