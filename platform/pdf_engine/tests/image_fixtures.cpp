@@ -1,5 +1,6 @@
 #include "image_fixtures.h"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
@@ -159,6 +160,35 @@ void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& s
     ASSERT_EQ(1, TIFFWriteScanline(tiff, row.data(), y, 0));
   }
   TIFFClose(tiff);
+}
+
+void writeGif(const std::string& path, const Raster& raster, const std::vector<uint8_t>& colours,
+              int transparent, bool interlaced) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  ASSERT_NE(gif, nullptr);
+  std::vector<GifColorType> table(256);
+  for (size_t i = 0; i * 3 + 2 < colours.size(); ++i)
+    table[i] = {colours[i * 3], colours[i * 3 + 1], colours[i * 3 + 2]};
+  ColorMapObject* map = GifMakeMapObject(256, table.data());
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, raster.width, raster.height, 8, 0, map);
+  if (transparent >= 0) {
+    const GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(transparent)};
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+  }
+  EGifPutImageDesc(gif, 0, 0, raster.width, raster.height, interlaced, nullptr);
+  std::vector<int> order;
+  if (interlaced) {
+    for (int pass = 0; pass < 4; ++pass)
+      for (int y = (int[]){0, 4, 2, 1}[pass]; y < raster.height; y += (int[]){8, 8, 4, 2}[pass])
+        order.push_back(y);
+  } else {
+    for (int y = 0; y < raster.height; ++y) order.push_back(y);
+  }
+  for (int y : order) EGifPutLine(gif, const_cast<GifPixelType*>(raster.pixel(0, y)), raster.width);
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
 }
 
 std::string exifOrientation(int orientation) {

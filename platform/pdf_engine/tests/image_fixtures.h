@@ -52,6 +52,10 @@ struct TiffStyle {
 };
 void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& style = {});
 
+// A GIF of palette indexes (channels 1, bits 8); `transparent` -1 for none.
+void writeGif(const std::string& path, const Raster& raster, const std::vector<uint8_t>& colours,
+              int transparent, bool interlaced);
+
 // An Exif block (after "Exif\0\0") with just an orientation tag.
 std::string exifOrientation(int orientation);
 

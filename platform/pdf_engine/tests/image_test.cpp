@@ -209,6 +209,17 @@ TEST(EngineImages, EachKindIsEmbeddedAndShowsItsPixels) {
        {"image rgb 3 8 image"},
        asRgb(kRgb),
        1},
+      {"palette.gif",
+       [&](auto& f) { writeGif(f, indexes(64, 48, 8), kPalette, -1, false); },
+       {"image index 1 8 image"},
+       asRgb(kRgb),
+       1},
+      // Index 3 (the lower right quadrant) is transparent: white shows.
+      {"interlaced.gif",
+       [&](auto& f) { writeGif(f, indexes(64, 48, 8), kPalette, 3, true); },
+       {"image index 1 8 image"},
+       {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+       1},
       {"packbits.tif",
        [&](auto& f) {
          writeTiff(f, rgb, {.compression = COMPRESSION_PACKBITS, .rowsPerStrip = 5});

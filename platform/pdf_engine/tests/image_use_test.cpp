@@ -246,12 +246,12 @@ TEST(EngineImagePlacing, DamagedAndHostileFilesAreRefusedWithClearMessages) {
        },
        "is damaged"},
       {"text.png", [&](const std::string& f) { std::ofstream(f) << "not an image at all\n"; },
-       "is not an image of a supported type (JPEG, PNG or TIFF)"},
-      {"animation.gif",
+       "is not an image of a supported type (JPEG, PNG, TIFF or GIF)"},
+      {"cut.gif",
        [&](const std::string& f) {
          std::ofstream(f, std::ios::binary) << "GIF89a" << std::string(20, '\0');
        },
-       "is not an image of a supported type"},
+       "is damaged"},
       {"empty.jpg", [&](const std::string& f) { std::ofstream{f}; },
        "is not an image of a supported type"},
       {"missing.png", [](const std::string&) {}, "for reading (No such file or directory)"},

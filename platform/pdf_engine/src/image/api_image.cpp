@@ -46,7 +46,7 @@ void recordMatchbox(Engine& e, const OptionList& options, const Placement& place
 std::string loadingType(const char* type, const char* function) {
   std::string word = lowerCase(textArg(type));
   if (word.empty()) word = "auto";
-  static const char* known[] = {"auto", "jpeg", "jpg", "png", "tiff", "tif", "svg"};
+  static const char* known[] = {"auto", "jpeg", "jpg", "png", "tiff", "tif", "gif", "svg"};
   for (const char* k : known)
     if (word == k) return word;
   throw EngineError(kErrArgument,

@@ -11,7 +11,7 @@
 
 namespace pdfengine {
 
-// "jpeg", "png", "tiff" from the first bytes of a file; "" for anything else.
+// "jpeg", "png", "tiff", "gif" from the first bytes of a file; "" for anything else.
 std::string detectImageType(const std::string& bytes);
 
 // Each reader throws EngineError naming `shown` for damaged or unsupported
@@ -19,6 +19,7 @@ std::string detectImageType(const std::string& bytes);
 std::unique_ptr<RasterImage> readJpeg(std::string bytes, const std::string& shown);
 std::unique_ptr<RasterImage> readPng(const std::string& bytes, const std::string& shown);
 std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::string& shown);
+std::unique_ptr<RasterImage> readGif(const std::string& bytes, const std::string& shown);
 
 // Fails unless the image has pixels and stays within the memory limits.
 void checkImageSize(const std::string& shown, long long width, long long height,

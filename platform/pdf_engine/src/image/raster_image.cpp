@@ -179,8 +179,9 @@ std::unique_ptr<RasterImage> loadRasterImage(const std::string& path, const std:
 
   const std::string type = detectImageType(bytes);
   if (type.empty())
-    throw EngineError(kErrFile, "Image file '" + shown +
-                                    "' is not an image of a supported type (JPEG, PNG or TIFF)");
+    throw EngineError(
+        kErrFile,
+        "Image file '" + shown + "' is not an image of a supported type (JPEG, PNG, TIFF or GIF)");
   if (expected != "auto" && expected != type && !(expected == "tif" && type == "tiff") &&
       !(expected == "jpg" && type == "jpeg"))
     throw EngineError(kErrFile, "Image file '" + shown + "' is not of type '" + expected +
@@ -189,6 +190,7 @@ std::unique_ptr<RasterImage> loadRasterImage(const std::string& path, const std:
   if (type == "jpeg") image = readJpeg(std::move(bytes), shown);
   if (type == "png") image = readPng(bytes, shown);
   if (type == "tiff") image = readTiff(bytes, shown);
+  if (type == "gif") image = readGif(bytes, shown);
   image->type = type;
   image->filename = shown;
   return image;
@@ -213,6 +215,7 @@ std::string detectImageType(const std::string& bytes) {
   if (starts(std::string_view("II*\0", 4)) || starts(std::string_view("MM\0*", 4)) ||
       starts(std::string_view("II+\0", 4)) || starts(std::string_view("MM\0+", 4)))
     return "tiff";
+  if (starts("GIF87a") || starts("GIF89a")) return "gif";
   return {};
 }
 

@@ -28,7 +28,7 @@ struct ImageSamples {
 
 struct RasterImage {
   std::string filename;  // as the caller gave it
-  std::string type;      // "jpeg", "png", "tiff"
+  std::string type;      // "jpeg", "png", "tiff", "gif"
   int width = 0;         // pixels
   int height = 0;
   ImageSpace space = ImageSpace::Rgb;
