@@ -271,6 +271,56 @@ TEST(EngineImagePlacing, DamagedAndHostileFilesAreRefusedWithClearMessages) {
   EXPECT_THAT(PDF_get_errmsg(p), HasSubstr("is not of type 'jpeg' (its content is png)"));
 }
 
+TEST(EngineImagePlacing, FilesWithDamagedBytesAreLoadedOrRefusedButNeverCrash) {
+  // Each kind of file with a few bytes overwritten or the end cut off, many
+  // times over (a fixed seed, so a failure can be repeated): every load
+  // either succeeds or fails with a message naming the file.
+  ScratchDir dir;
+  const Raster rgb = Raster::quadrants(64, 48, kRgb);
+  std::vector<std::string> originals;
+  for (const std::string name : {"a.jpg", "a.png", "a.tif", "a.gif", "i.png"}) {
+    const std::string file = dir.file(name);
+    if (name == "a.jpg") writeJpeg(file, rgb, {.dpi = 300, .exif = exifOrientation(6)});
+    if (name == "a.png")
+      writePng(file, Raster::quadrants(64, 48, {{1, 200}, {2, 100}, {3, 0}, {4, 255}}));
+    if (name == "i.png") writePng(file, rgb, {.dpi = 96, .interlaced = true});
+    if (name == "a.tif")
+      writeTiff(file, rgb, {.compression = COMPRESSION_LZW, .rowsPerStrip = 4, .dpi = 150});
+    if (name == "a.gif") {
+      Raster indexes = Raster::quadrants(64, 48, {{0}, {1}, {2}, {3}});
+      writeGif(file, indexes, {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9}, 2, true);
+    }
+    originals.push_back(fileBytes(file));
+  }
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  Engine p;
+  const std::string damaged = dir.file("damaged.bin");
+  int loaded = 0, refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes = originals[round % originals.size()];
+    if (round % 3 == 0) {
+      bytes.resize(next() % bytes.size());
+    } else {
+      for (int n = 1 + next() % 4; n > 0; --n)
+        bytes[next() % bytes.size()] = static_cast<char>(next());
+    }
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << bytes;
+    const int image = PDF_load_image(p, "auto", damaged.c_str(), 0, "");
+    if (image > 0) {
+      ++loaded;
+    } else {
+      ++refused;
+      EXPECT_THAT(PDF_get_errmsg(p), HasSubstr("'" + damaged + "'")) << "round " << round;
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
+}
+
 TEST(EngineImagePlacing, LoadingFunctionsTakeThePerCallErrorPolicy) {
   ScratchDir dir;
   const std::string pdf = makePdf(dir, "one", "%!PS\nshowpage\n");
