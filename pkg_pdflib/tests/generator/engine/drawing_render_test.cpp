@@ -14,12 +14,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/token_player.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "pkg_pdflib/script_controller.h"
 #include "pkg_pdflib_interfaces/i_token_factory.h"
-#include "rendered_page.h"
 
 namespace fs = std::filesystem;
 
@@ -39,11 +39,7 @@ std::string output(const std::string& command) {
 class DrawingRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
+    ASSERT_TRUE(engine_players::engineBuilt());
     std::string pattern = (fs::temp_directory_path() / "drawingXXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     file_ = folder_ + "/drawing.pdf";

@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "ferrowin_test/run_command.h"
 #include "pkg_pdflib/generator/scriptable_variable.h"
 #include "pkg_pdflib/generator/token_player.h"
@@ -27,7 +28,6 @@
 #include "pkg_pdflib/script_controller.h"
 #include "pkg_pdflib_interfaces/i_token_factory.h"
 #include "pkg_pdflib_tokens/script_tokens.h"
-#include "rendered_page.h"
 
 namespace fs = std::filesystem;
 using ferrowin_test::run;
@@ -64,10 +64,7 @@ std::vector<std::string> imageObjects(const std::string& pdf) {
 class ImagePlayersEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    ASSERT_NE(package, nullptr) << "PKG_PDFLIB names the engine package folder";
-    ASSERT_TRUE(fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so")))
-        << "the engine library is not built";
+    ASSERT_TRUE(engineBuilt());
     std::string pattern = (fs::temp_directory_path() / "imageplayXXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     // 64 x 48: red and green above, blue and yellow below.

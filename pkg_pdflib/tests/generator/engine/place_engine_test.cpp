@@ -13,12 +13,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/generator_runner.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "pkg_pdflib/script_controller.h"
 #include "pkg_pdflib_tokens/script_tokens.h"
-#include "rendered_page.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -56,11 +56,7 @@ std::vector<std::string> pageTexts(const std::string& file) {
 class PlaceEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
+    ASSERT_TRUE(engine_players::engineBuilt());
     std::string pattern = (fs::temp_directory_path() / "placeplayXXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     // Three pages: A (300 x 400, trim and bleed boxes), B (500 x 300, landscape,

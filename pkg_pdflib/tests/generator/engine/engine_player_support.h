@@ -1,16 +1,33 @@
-// Helpers of the player tests that run through our real engine: a rendered
-// page read pixel by pixel, and the run's events as lines.
+// Helpers of the player tests that run through our real engine: the check
+// that it is built, a rendered page read pixel by pixel, and the run's
+// events as lines.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ferrowin_test/run_command.h"
 #include "pkg_pdflib/generator/controller_listeners.h"
+#include "pkg_pdflib/pdflib_loader.h"
 
 namespace engine_players {
+
+// The engine library of generation 10 in the package folder PKG_PDFLIB
+// names: a test without it fails rather than passing unseen.
+inline ::testing::AssertionResult engineBuilt() {
+  const char* package = std::getenv("PKG_PDFLIB");
+  if (package == nullptr) return ::testing::AssertionFailure() << "PKG_PDFLIB is not set";
+  const std::string library = PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so");
+  if (!std::filesystem::exists(library))
+    return ::testing::AssertionFailure() << "the engine library " << library << " is not built";
+  return ::testing::AssertionSuccess();
+}
 
 struct Rgb {
   int r, g, b;
