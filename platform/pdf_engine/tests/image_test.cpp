@@ -417,4 +417,12 @@ TEST(EngineImages, ResolutionOrientationAndProfileComeFromTheFile) {
       expectColours(quadrantColours(page), asRgb(c.colours), 8, c.name);
     }
   }
+  // A profile for other colours than the image has is left out.
+  const std::string grey = dir.file("grey-with-rgb-profile.jpg");
+  writeJpeg(grey, Raster::quadrants(64, 48, {{0}, {85}, {170}, {255}}), {.icc = icc});
+  Engine p;
+  const int image = PDF_load_image(p, "auto", grey.c_str(), 0, "");
+  ASSERT_GE(image, 1) << PDF_get_errmsg(p);
+  EXPECT_EQ(PDF_info_image(p, image, "iccprofile", ""), -1);
+  EXPECT_EQ(listImages(placeAlone(dir, grey))[0].colour, "gray");
 }

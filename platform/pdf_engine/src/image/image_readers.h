@@ -21,6 +21,10 @@ std::unique_ptr<RasterImage> readPng(const std::string& bytes, const std::string
 std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::string& shown);
 std::unique_ptr<RasterImage> readGif(const std::string& bytes, const std::string& shown);
 
+// Whether an ICC profile describes the colour space of `components`
+// colours (grey, RGB, CMYK); a profile that does not is left out.
+bool profileFits(const std::string& profile, int components);
+
 // Fails unless the image has pixels and stays within the memory limits.
 void checkImageSize(const std::string& shown, long long width, long long height,
                     long long bytesPerPixel);

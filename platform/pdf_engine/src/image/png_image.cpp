@@ -54,12 +54,6 @@ struct PngWork {
   RowCompressor mask;
 };
 
-bool profileFits(const std::string& profile, int components) {
-  if (profile.size() < 20) return false;
-  const std::string space = profile.substr(16, 4);
-  return (components == 1 && space == "GRAY") || (components == 3 && space == "RGB ");
-}
-
 // Splits one decoded row into colour samples and (for GA/RGBA and palettes
 // with transparency) alpha samples.
 void splitRow(const unsigned char* in, png_uint_32 width, int colourType, int bytesPerSample,
@@ -160,8 +154,7 @@ std::unique_ptr<RasterImage> readPng(const std::string& bytes, const std::string
   if (png_get_iCCP(reader.png, reader.info, &profileName, &compression, &profile, &profileSize) !=
       0) {
     std::string icc(reinterpret_cast<const char*>(profile), profileSize);
-    if (profileFits(icc, colourType == PNG_COLOR_TYPE_PALETTE ? 3 : image->components()))
-      image->iccProfile = std::move(icc);
+    image->iccProfile = std::move(icc);
   }
   png_uint_32 xppu = 0, yppu = 0;
   int unit = 0;

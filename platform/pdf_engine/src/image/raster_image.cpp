@@ -193,6 +193,9 @@ std::unique_ptr<RasterImage> loadRasterImage(const std::string& path, const std:
   if (type == "gif") image = readGif(bytes, shown);
   image->type = type;
   image->filename = shown;
+  if (!profileFits(image->iccProfile,
+                   image->space == ImageSpace::Indexed ? 3 : image->components()))
+    image->iccProfile.clear();
   return image;
 }
 
@@ -237,6 +240,13 @@ QPDFObjectHandle imageXObject(OutputDocument& document, const RasterImage& image
   }
   document.cache(key, stream);
   return stream;
+}
+
+bool profileFits(const std::string& profile, int components) {
+  if (profile.size() < 128) return false;
+  const std::string space = profile.substr(16, 4);
+  return (components == 1 && space == "GRAY") || (components == 3 && space == "RGB ") ||
+         (components == 4 && space == "CMYK");
 }
 
 double resolutionInInches(double perUnit, double unitsPerInch) {
