@@ -138,9 +138,15 @@ void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& s
   TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, raster.bits);
   TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, style.photometric);
   TIFFSetField(tiff, TIFFTAG_COMPRESSION, style.compression);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP,
-               style.rowsPerStrip > 0 ? style.rowsPerStrip : raster.height);
+  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
+               style.planes ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+  if (style.tile > 0) {
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, style.tile);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, style.tile);
+  } else {
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP,
+                 style.rowsPerStrip > 0 ? style.rowsPerStrip : raster.height);
+  }
   if (style.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
   if (style.alpha) {
     uint16_t kind = style.premultiplied ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA;
@@ -152,12 +158,39 @@ void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& s
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   }
   const size_t bytesPerSample = raster.bits / 8;
-  std::vector<uint8_t> row(static_cast<size_t>(raster.width) * raster.channels * bytesPerSample);
-  for (int y = 0; y < raster.height; ++y) {
-    std::copy_n(raster.pixel(0, y), row.size(), row.begin());
-    if (bytesPerSample == 2)  // libtiff takes samples in the machine's order
-      for (size_t i = 0; i + 1 < row.size(); i += 2) std::swap(row[i], row[i + 1]);
-    ASSERT_EQ(1, TIFFWriteScanline(tiff, row.data(), y, 0));
+  const size_t pixelBytes = raster.channels * bytesPerSample;
+  // One sample (or pixel) in the byte order libtiff takes: the machine's.
+  auto put = [&](uint8_t* out, int x, int y, int channel) {
+    const uint8_t* in = raster.pixel(x, y) + channel * bytesPerSample;
+    const size_t n = channel < 0 ? pixelBytes : bytesPerSample;
+    if (channel < 0) in = raster.pixel(x, y);
+    std::copy_n(in, n, out);
+    if (bytesPerSample == 2)
+      for (size_t i = 0; i + 1 < n; i += 2) std::swap(out[i], out[i + 1]);
+  };
+  if (style.tile > 0) {
+    std::vector<uint8_t> tile(static_cast<size_t>(style.tile) * style.tile * pixelBytes);
+    for (int ty = 0; ty < raster.height; ty += style.tile)
+      for (int tx = 0; tx < raster.width; tx += style.tile) {
+        std::fill(tile.begin(), tile.end(), 0);
+        for (int y = ty; y < std::min(raster.height, ty + style.tile); ++y)
+          for (int x = tx; x < std::min(raster.width, tx + style.tile); ++x)
+            put(&tile[((y - ty) * style.tile + (x - tx)) * pixelBytes], x, y, -1);
+        ASSERT_GE(TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0), 0);
+      }
+  } else if (style.planes) {
+    std::vector<uint8_t> row(static_cast<size_t>(raster.width) * bytesPerSample);
+    for (int channel = 0; channel < raster.channels; ++channel)
+      for (int y = 0; y < raster.height; ++y) {
+        for (int x = 0; x < raster.width; ++x) put(&row[x * bytesPerSample], x, y, channel);
+        ASSERT_EQ(1, TIFFWriteScanline(tiff, row.data(), y, static_cast<uint16_t>(channel)));
+      }
+  } else {
+    std::vector<uint8_t> row(static_cast<size_t>(raster.width) * pixelBytes);
+    for (int y = 0; y < raster.height; ++y) {
+      for (int x = 0; x < raster.width; ++x) put(&row[x * pixelBytes], x, y, -1);
+      ASSERT_EQ(1, TIFFWriteScanline(tiff, row.data(), y, 0));
+    }
   }
   TIFFClose(tiff);
 }

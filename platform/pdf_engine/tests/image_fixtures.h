@@ -49,6 +49,8 @@ struct TiffStyle {
   int dpi = 0;
   bool alpha = false;          // last channel is alpha
   bool premultiplied = false;  // ... with the colours multiplied by it
+  int tile = 0;                // tile size (a multiple of 16); 0: strips
+  bool planes = false;         // each sample in a plane of its own
 };
 void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& style = {});
 

@@ -245,6 +245,19 @@ TEST(EngineImages, EachKindIsEmbeddedAndShowsItsPixels) {
        {"image rgb 3 8 image", "smask gray 1 8 image"},
        overWhite(kRgb),
        3},
+      {"tiles.tif",
+       [&](auto& f) { writeTiff(f, rgb, {.compression = COMPRESSION_LZW, .tile = 16}); },
+       {"image rgb 3 8 image"},
+       asRgb(kRgb),
+       1},
+      {"planes.tif",
+       [&](auto& f) {
+         writeTiff(f, withAlpha(rgb),
+                   {.compression = COMPRESSION_ADOBE_DEFLATE, .alpha = true, .planes = true});
+       },
+       {"image rgb 3 8 image", "smask gray 1 8 image"},
+       overWhite(kRgb),
+       2},
       {"white-is-zero.tif",
        [&](auto& f) {
          Raster inverted = grey;
