@@ -246,7 +246,7 @@ TEST(EngineImages, EachKindIsEmbeddedAndShowsItsPixels) {
        overWhite(kRgb),
        3},
       {"tiles.tif",
-       [&](auto& f) { writeTiff(f, rgb, {.compression = COMPRESSION_LZW, .tile = 16}); },
+       [&](auto& f) { writeTiff(f, rgb, {.compression = COMPRESSION_LZW, .tile = 32}); },
        {"image rgb 3 8 image"},
        asRgb(kRgb),
        1},
