@@ -157,7 +157,7 @@ void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& s
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(style.dpi));
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   }
-  const size_t bytesPerSample = raster.bits / 8;
+  const size_t bytesPerSample = raster.bits == 16 ? 2 : 1;
   const size_t pixelBytes = raster.channels * bytesPerSample;
   // One sample (or pixel) in the byte order libtiff takes: the machine's.
   auto put = [&](uint8_t* out, int x, int y, int channel) {
@@ -185,6 +185,16 @@ void writeTiff(const std::string& path, const Raster& raster, const TiffStyle& s
         for (int x = 0; x < raster.width; ++x) put(&row[x * bytesPerSample], x, y, channel);
         ASSERT_EQ(1, TIFFWriteScanline(tiff, row.data(), y, static_cast<uint16_t>(channel)));
       }
+  } else if (raster.bits == 1) {
+    // One-bit samples (0 or 1, one per byte in the raster) packed, first
+    // pixel in the highest bit.
+    std::vector<uint8_t> row((raster.width + 7) / 8);
+    for (int y = 0; y < raster.height; ++y) {
+      std::fill(row.begin(), row.end(), 0);
+      for (int x = 0; x < raster.width; ++x)
+        if (raster.pixel(x, y)[0] != 0) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+      ASSERT_EQ(1, TIFFWriteScanline(tiff, row.data(), y, 0));
+    }
   } else {
     std::vector<uint8_t> row(static_cast<size_t>(raster.width) * pixelBytes);
     for (int y = 0; y < raster.height; ++y) {

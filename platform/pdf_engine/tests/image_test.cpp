@@ -258,6 +258,17 @@ TEST(EngineImages, EachKindIsEmbeddedAndShowsItsPixels) {
        {"image rgb 3 8 image", "smask gray 1 8 image"},
        overWhite(kRgb),
        2},
+      // Line art: one bit, 1 is black, fax-compressed.
+      {"fax.tif",
+       [&](auto& f) {
+         Raster bits = Raster::quadrants(64, 48, {{1}, {0}, {0}, {1}});
+         bits.bits = 1;
+         writeTiff(f, bits,
+                   {.photometric = PHOTOMETRIC_MINISWHITE, .compression = COMPRESSION_CCITTFAX4});
+       },
+       {"image gray 1 1 image"},
+       {{0, 0, 0}, {255, 255, 255}, {255, 255, 255}, {0, 0, 0}},
+       1},
       {"white-is-zero.tif",
        [&](auto& f) {
          Raster inverted = grey;
