@@ -83,6 +83,16 @@ std::string makeTemplate(const ScratchDir& dir) {
   return out;
 }
 
+// Begins the document `out` with Arial known, and opens page 1 of the
+// template; answers the page handle.
+int beginWithTemplate(PDF* p, const std::string& out, const std::string& templ) {
+  PDF_set_option(
+      p, "fontoutline={Arial=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf}");
+  if (PDF_begin_document(p, out.c_str(), 0, "") != 1) return -1;
+  const int doc = PDF_open_pdi_document(p, templ.c_str(), 0, "");
+  return doc < 1 ? -1 : PDF_open_pdi_page(p, doc, 1, "");
+}
+
 }  // namespace
 
 TEST(EngineGraphics, SvgIsPlacedAsVectorsWithTheFittingOptions) {
@@ -159,11 +169,8 @@ TEST(EngineBlocks, ImageAndTextBlocksAreFilledFromTheirProperties) {
   writePng(png, Raster::quadrants(64, 48, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}}));
   const std::string out = dir.file("filled.pdf");
   Engine p;
-  PDF_set_option(
-      p, "fontoutline={Arial=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf}");
-  ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
-  const int doc = PDF_open_pdi_document(p, templ.c_str(), 0, "");
-  const int page = PDF_open_pdi_page(p, doc, 1, "");
+  const int page = beginWithTemplate(p, out, templ);
+  ASSERT_GE(page, 1) << PDF_get_errmsg(p);
   const int image = PDF_load_image(p, "auto", png.c_str(), 0, "");
   for (const std::string imageOptions : {"", "position=center"}) {
     PDF_begin_page_ext(p, 300, 300, "");
@@ -287,11 +294,8 @@ TEST(EngineBlocks, TextBlockPropertiesPlaceTheTextAndTheOptionListWins) {
     }
     const std::string out = dir.file("text-" + std::to_string(index++) + ".pdf");
     Engine p;
-    PDF_set_option(
-        p, "fontoutline={Arial=/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf}");
-    ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
-    const int doc = PDF_open_pdi_document(p, templ.c_str(), 0, "");
-    const int page = PDF_open_pdi_page(p, doc, 1, "");
+    const int page = beginWithTemplate(p, out, templ);
+    ASSERT_GE(page, 1) << PDF_get_errmsg(p);
     PDF_begin_page_ext(p, 400, 300, "");
     EXPECT_EQ(1, PDF_fill_textblock(p, page, "text", c.text.c_str(), 0, c.options.c_str()))
         << c.text << ": " << PDF_get_errmsg(p);
