@@ -115,6 +115,18 @@ TEST(EngineImagePlacing, FittingOptionsPlaceTheImageAsAsked) {
   const int count = static_cast<int>(PDF_info_matchbox(p, "placed", 0, 0, "count"));
   EXPECT_EQ(count, static_cast<int>(cases.size()));
   EXPECT_NEAR(PDF_info_matchbox(p, "placed", 0, count, "x1"), 58, 1e-4);
+  // A match box answers in the user space of the query: placed in a moved
+  // and scaled space, it is read back in the page's own after restore.
+  PDF_save(p);
+  PDF_translate(p, 100, 50);
+  PDF_scale(p, 2, 2);
+  PDF_fit_image(p, image, 0, 0, "matchbox={name=moved}");
+  EXPECT_NEAR(PDF_info_matchbox(p, "moved", 0, 1, "x1"), 0, 1e-6);
+  EXPECT_NEAR(PDF_info_matchbox(p, "moved", 0, 1, "width"), 64, 1e-6);
+  PDF_restore(p);
+  EXPECT_NEAR(PDF_info_matchbox(p, "moved", 0, 1, "x1"), 100, 1e-6);
+  EXPECT_NEAR(PDF_info_matchbox(p, "moved", 0, 1, "y3"), 50 + 2 * 48, 1e-6);
+  EXPECT_NEAR(PDF_info_matchbox(p, "moved", 0, 1, "width"), 128, 1e-6);
   PDF_fit_image(p, image, 0, 0, "fitmethod=stretch");
   EXPECT_THAT(PDF_get_errmsg(p), HasSubstr("'fitmethod'"));
   PDF_fit_image(p, image, 0, 0, "cloneboxes");

@@ -134,11 +134,11 @@ TEST_F(ImagePlayersEngineTest, ANamedImageIsLoadedOnceAndItsQueriesAndMatchboxes
   EXPECT_EQ(context["image_logo_transparent"], 0.0);
   EXPECT_EQ(context["image_logo_imagetype"], "png");
   EXPECT_EQ(context["image_logo_filename"], picture_);
-  // Match boxes are in the coordinates the image was placed in: the player
-  // moved the origin to the box first.
-  EXPECT_EQ(context["matchbox_logo_1_x1"], 0.0);
-  EXPECT_EQ(context["matchbox_logo_1_y3"], 48.0);
-  EXPECT_EQ(context["matchbox_logo_2_x3"], 32.0);
+  // Match boxes answer in the page's coordinates, where the player's own
+  // moves of the origin are undone again.
+  EXPECT_EQ(context["matchbox_logo_1_x1"], 10.0);
+  EXPECT_EQ(context["matchbox_logo_1_y3"], 68.0);
+  EXPECT_EQ(context["matchbox_logo_2_x3"], 182.0);
   EXPECT_EQ(context["matchbox_logo_2_height"], 24.0);
   wrapper_->end_page_ext("");
   wrapper_->end_document();
