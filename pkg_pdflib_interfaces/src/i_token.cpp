@@ -35,6 +35,10 @@ ITokenFactory* IToken::tokenFactory() {
   return installedFactory();
 }
 
+void IToken::clearTokenFactory() {
+  installedFactory() = nullptr;
+}
+
 std::mutex& IToken::lock() {
   thread_local std::mutex conversionLock;
   return conversionLock;

@@ -46,6 +46,9 @@ class IToken {
   // The token factory in use while a tree is converted on this thread; null
   // otherwise.
   static ITokenFactory* tokenFactory();
+  // Empties this thread's token factory slot; a new script controller starts
+  // from an empty slot.
+  static void clearTokenFactory();
   // The lock that serialises converting trees on this thread. Not re-entrant.
   static std::mutex& lock();
 
