@@ -159,9 +159,10 @@ TEST_F(ImagePlayersEngineTest, ABorderInsetsTheImageOnATopDownPage) {
   beginDocument(true);
   wrapper_->begin_page_ext(200, 200, "topdown=true");
   // The box: 10..110 across, its bottom at 70 from the top; the border of
-  // 5 (left) and 2 leaves 93 x 46 from (15, 68) upwards for the image.
+  // 5 (left) and 2 leaves 93 x 46 from (15, 68) upwards for the image,
+  // shown half opaque; the border keeps its own opacity.
   play(R"js([{"type": "Image", "filename": ")js" + picture_ + R"js(",
-      "x": 10, "y": 70, "width": 100, "height": 50, "options": "fitmethod=meet",
+      "x": 10, "y": 70, "width": 100, "height": 50, "options": "fitmethod=meet", "alpha": 0.5,
       "children": [{"type": "Border", "borderColor": "#000000", "borderThickness": 2,
                     "borderThicknessLeft": 5}]}])js");
   wrapper_->end_page_ext("");
@@ -171,10 +172,10 @@ TEST_F(ImagePlayersEngineTest, ABorderInsetsTheImageOnATopDownPage) {
   // Met into 93 x 46: 61.3 x 46, from x 15 and from 132 to 178 above the
   // page's bottom edge.
   const Raster page(file_, 1);
-  EXPECT_PRED2(near, page.at(25, 170), kRed);
-  EXPECT_PRED2(near, page.at(65, 170), kGreen);
-  EXPECT_PRED2(near, page.at(25, 140), kBlue);
-  EXPECT_PRED2(near, page.at(65, 140), kYellow);
+  EXPECT_PRED2(near, page.at(25, 170), (Rgb{255, 128, 128}));
+  EXPECT_PRED2(near, page.at(65, 170), (Rgb{128, 255, 128}));
+  EXPECT_PRED2(near, page.at(25, 140), (Rgb{128, 128, 255}));
+  EXPECT_PRED2(near, page.at(65, 140), (Rgb{255, 255, 128}));
   EXPECT_EQ(page.at(90, 150), kWhite);
   EXPECT_EQ(page.at(12, 150), (Rgb{0, 0, 0}));  // the left border
 }
