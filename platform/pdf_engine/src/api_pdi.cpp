@@ -23,6 +23,7 @@ std::shared_ptr<QPDF> openPdf(const std::string& path, const std::string& shown)
   logger->setError(logger->discard());
   pdf->setLogger(logger);
   pdf->setSuppressWarnings(true);
+  pdf->setImmediateCopyFrom(true);
   try {
     pdf->processInputSource(input);
   } catch (const QPDFExc& e) {
