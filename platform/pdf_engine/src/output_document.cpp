@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "document_id.h"
 #include "engine_error.h"
 #include "number_text.h"
 
@@ -209,10 +210,21 @@ void OutputDocument::write() {
   }
   // Large writes: the output is mostly copied stream data.
   std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+  // Reproducible output gets an identifier made from its content: the
+  // digest goes in as the first half, which qpdf keeps, and replaces qpdf's
+  // fixed second half once the file is written.
+  std::string reproducibleId;
+  if (std::getenv("SOURCE_DATE_EPOCH")) {
+    reproducibleId = objectModelDigest(*pdf_);
+    QPDFObjectHandle id = QPDFObjectHandle::newArray();
+    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
+    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
+    trailer.replaceKey("/ID", id);
+  }
   try {
     QPDFWriter writer(*pdf_, settings_.filename.c_str(), file, true);
     writer.setMinimumPDFVersion(settings_.compatibility);
-    if (std::getenv("SOURCE_DATE_EPOCH")) writer.setDeterministicID(true);
+    writer.setStaticID(!reproducibleId.empty());
     // Stream data goes out as it is: imported streams keep their own
     // compression and the engine's own streams are compressed when made.
     writer.setCompressStreams(false);
@@ -220,6 +232,7 @@ void OutputDocument::write() {
     writer.setObjectStreamMode(settings_.objectStreams ? qpdf_o_generate : qpdf_o_disable);
     writer.setLinearization(settings_.linearize);
     writer.write();
+    if (!reproducibleId.empty()) settleFileId(temp, hexText(reproducibleId));
   } catch (const std::exception& e) {
     std::remove(temp.c_str());
     throw EngineError(kErrFile,
