@@ -49,7 +49,8 @@ int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* opt
     if (name.empty()) throw EngineError(kErrArgument, "PDF file name must not be empty");
     auto document = std::make_unique<ImportedDocument>();
     document->filename = name;
-    document->pdf = openPdf(e.resolveFile(name), name);
+    const std::string path = e.resolveFile(name);
+    document->pdf = e.sources.open(path, [&] { return openPdf(path, name); });
     try {
       document->pages = document->pdf->getAllPages();
     } catch (const std::exception& err) {

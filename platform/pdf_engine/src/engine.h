@@ -33,6 +33,7 @@
 #include "output_document.h"
 #include "output_page.h"
 #include "poca.h"
+#include "source_cache.h"
 
 namespace pdfengine {
 
@@ -99,6 +100,9 @@ class Engine {
   HandleTable<ImportedDocument> pdiDocuments{"PDI document"};
   HandleTable<ImportedPage> pdiPages{"PDI page"};
   HandleTable<PocaContainer> containers{"pCOS container"};
+
+  // ---- input PDFs kept parsed across documents ------------------------------
+  SourceCache sources{64, 96ull << 20};
 
  private:
   int errorNumber_ = 0;
