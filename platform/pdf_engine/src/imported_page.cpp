@@ -172,8 +172,7 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
   QPDFObjectHandle dict = form.getDict();
   dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
   dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-  dict.replaceKey("/BBox", QPDFObjectHandle::newArray(
-                               QPDFObjectHandle::Rectangle(box.llx, box.lly, box.urx, box.ury)));
+  dict.replaceKey("/BBox", document.boxArray(box));
   const Matrix m = page.normalization();
   if (!m.isIdentity())
     dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(

@@ -37,10 +37,6 @@ std::string pdfDate() {
 
 namespace {
 
-QPDFObjectHandle rectArray(const Rect& r) {
-  return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(r.llx, r.lly, r.urx, r.ury));
-}
-
 QPDFObjectHandle textString(const std::string& utf8) {
   return QPDFObjectHandle::newUnicodeString(utf8);
 }
@@ -85,7 +81,7 @@ void OutputDocument::setInfo(const std::string& key, const std::string& value) {
 void OutputDocument::addPage(OutputPage& page, QPDFObjectHandle pieceInfo) {
   QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
   dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-  for (const auto& [box, rect] : page.boxes()) dict.replaceKey(boxKey(box), rectArray(rect));
+  for (const auto& [box, rect] : page.boxes()) dict.replaceKey(boxKey(box), boxArray(rect));
   // Pages with the same resources share one dictionary.
   const std::string signature = page.resources().signature();
   auto resources = sharedResources_.find(signature);
@@ -120,6 +116,15 @@ void OutputDocument::addPage(OutputPage& page, QPDFObjectHandle pieceInfo) {
 
 void OutputDocument::addLayer(QPDFObjectHandle ocg, bool viewOn, bool printOn) {
   layers_.push_back(Layer{ocg, viewOn, printOn});
+}
+
+QPDFObjectHandle OutputDocument::boxArray(const Rect& r) {
+  auto [it, made] = boxArrays_.try_emplace({r.llx, r.lly, r.urx, r.ury});
+  if (made) {
+    it->second = QPDFObjectHandle::newArray();
+    for (double v : it->first) it->second.appendItem(QPDFObjectHandle::newReal(realText(v)));
+  }
+  return it->second;
 }
 
 QPDFObjectHandle* OutputDocument::cached(const std::string& key) {
