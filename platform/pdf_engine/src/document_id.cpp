@@ -87,7 +87,7 @@ std::string hexText(const std::string& bytes) {
   return out;
 }
 
-void settleFileId(const std::string& path, const std::string& firstHex) {
+void settleFileId(const std::string& path, const std::string& firstHex, int count) {
   const std::string pattern = "<" + firstHex + "><" + kStaticSecondId + ">";
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(systemErrorText(errno));
@@ -97,17 +97,34 @@ void settleFileId(const std::string& path, const std::string& firstHex) {
   const size_t size = static_cast<size_t>(info.st_size);
   void* address = size ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
   if (address == MAP_FAILED) throw std::runtime_error(systemErrorText(errno));
-  std::vector<size_t> places;
   const std::string_view text(static_cast<const char*>(address), size);
-  for (size_t at = text.find(pattern); at != std::string_view::npos;
-       at = text.find(pattern, at + pattern.size()))
-    places.push_back(at + 1 + firstHex.size() + 2);
+  std::vector<size_t> places;
+  auto search = [&](size_t from, size_t to) {
+    for (size_t at = text.find(pattern, from); at != std::string_view::npos && at < to;
+         at = text.find(pattern, at + pattern.size()))
+      if (places.empty() || at > places.back()) places.push_back(at);
+  };
+  // The trailers are near the start (first-page section of a linearized
+  // file) and at the end; the whole file is searched only when they are not
+  // found there.
+  constexpr size_t kWindow = 4 << 20;
+  if (size > 2 * kWindow) {
+    search(0, kWindow);
+    search(size - kWindow, size);
+  }
+  if (static_cast<int>(places.size()) != count) {
+    places.clear();
+    search(0, size);
+  }
   ::munmap(address, size);
-  if (places.empty()) throw std::runtime_error("the file identifier was not written");
-  for (size_t at : places)
-    if (::pwrite(fd, firstHex.data(), firstHex.size(), static_cast<off_t>(at)) !=
+  if (static_cast<int>(places.size()) != count)
+    throw std::runtime_error("the file identifier was not written as expected");
+  for (size_t at : places) {
+    const off_t second = static_cast<off_t>(at + 1 + firstHex.size() + 2);
+    if (::pwrite(fd, firstHex.data(), firstHex.size(), second) !=
         static_cast<ssize_t>(firstHex.size()))
       throw std::runtime_error(systemErrorText(errno));
+  }
 }
 
 }  // namespace pdfengine

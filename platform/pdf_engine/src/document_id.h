@@ -17,10 +17,11 @@ std::string objectModelDigest(QPDF& pdf);
 // The placeholder qpdf writes as the second half of a static /ID, as hex.
 extern const char kStaticSecondId[];
 
-// Replaces the placeholder second half of every "/ID [<first><placeholder>]"
-// in the written file by `first` (hex), so that both halves are equal as for
-// any newly made file. Throws when the file does not hold the identifier.
-void settleFileId(const std::string& path, const std::string& firstHex);
+// Replaces the placeholder second half of the "/ID [<first><placeholder>]"
+// in each of the `count` trailers of the written file by `first` (hex), so
+// that both halves are equal as for any newly made file. Throws when the
+// file does not hold exactly `count` of them.
+void settleFileId(const std::string& path, const std::string& firstHex, int count);
 
 // Bytes as lower-case hex, as qpdf writes strings in /ID.
 std::string hexText(const std::string& bytes);

@@ -237,7 +237,7 @@ void OutputDocument::write() {
     writer.setObjectStreamMode(settings_.objectStreams ? qpdf_o_generate : qpdf_o_disable);
     writer.setLinearization(settings_.linearize);
     writer.write();
-    if (!reproducibleId.empty()) settleFileId(temp, hexText(reproducibleId));
+    if (!reproducibleId.empty()) settleFileId(temp, hexText(reproducibleId), settings_.linearize ? 2 : 1);
   } catch (const std::exception& e) {
     std::remove(temp.c_str());
     throw EngineError(kErrFile,

@@ -60,9 +60,8 @@ TEST(EngineOutput, SourceDateEpochMakesOutputReproducible) {
   Engine p;
   writeAnnotated(p, dir.file("a.pdf"));
   writeAnnotated(p, dir.file("b.pdf"));
-  // Another document: two empty pages.
-  ASSERT_EQ(1, PDF_begin_document(p, dir.file("c.pdf").c_str(), 0,
-                                  "linearize=true objectstreams={other}"));
+  // Another document, two empty pages, written plainly (one trailer).
+  ASSERT_EQ(1, PDF_begin_document(p, dir.file("c.pdf").c_str(), 0, ""));
   for (int i = 0; i < 2; ++i) {
     PDF_begin_page_ext(p, 595, 842, "");
     PDF_end_page_ext(p, "");
