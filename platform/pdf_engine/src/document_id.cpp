@@ -100,17 +100,18 @@ void settleFileId(const std::string& path, const std::string& firstHex, int coun
   const std::string_view text(static_cast<const char*>(address), size);
   std::vector<size_t> places;
   auto search = [&](size_t from, size_t to) {
-    for (size_t at = text.find(pattern, from); at != std::string_view::npos && at < to;
-         at = text.find(pattern, at + pattern.size()))
-      if (places.empty() || at > places.back()) places.push_back(at);
+    const std::string_view window = text.substr(from, to - from);
+    for (size_t at = window.find(pattern); at != std::string_view::npos;
+         at = window.find(pattern, at + pattern.size()))
+      if (places.empty() || from + at > places.back()) places.push_back(from + at);
   };
   // The trailers are near the start (first-page section of a linearized
   // file) and at the end; the whole file is searched only when they are not
   // found there.
-  constexpr size_t kWindow = 4 << 20;
-  if (size > 2 * kWindow) {
-    search(0, kWindow);
-    search(size - kWindow, size);
+  constexpr size_t kHead = 64 << 10, kTail = 1 << 20;
+  if (size > kHead + kTail) {
+    search(0, kHead);
+    search(size - kTail, size);
   }
   if (static_cast<int>(places.size()) != count) {
     places.clear();

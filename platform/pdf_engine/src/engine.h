@@ -102,7 +102,9 @@ class Engine {
   HandleTable<PocaContainer> containers{"pCOS container"};
 
   // ---- input PDFs kept parsed across documents ------------------------------
-  SourceCache sources{64, 96ull << 20};
+  // Bounded by file size: a kept file costs about twice its size (the
+  // mapping and the stream data pulled from it).
+  SourceCache sources{64, 64ull << 20};
 
  private:
   int errorNumber_ = 0;

@@ -198,6 +198,23 @@ void OutputDocument::write() {
 
   if (settings_.filename.empty()) return;
 
+  // Reproducible output gets an identifier made from its content: the
+  // digest goes in as the first half, which qpdf keeps, and replaces qpdf's
+  // fixed second half once the file is written.
+  std::string reproducibleId;
+  if (std::getenv("SOURCE_DATE_EPOCH")) {
+    try {
+      reproducibleId = objectModelDigest(*pdf_);
+    } catch (const std::exception& e) {
+      throw EngineError(kErrFile,
+                        "Couldn't write PDF file '" + settings_.filename + "' (" + e.what() + ")");
+    }
+    QPDFObjectHandle id = QPDFObjectHandle::newArray();
+    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
+    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
+    trailer.replaceKey("/ID", id);
+  }
+
   std::string temp = settings_.filename + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0)
@@ -215,17 +232,6 @@ void OutputDocument::write() {
   }
   // Large writes: the output is mostly copied stream data.
   std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
-  // Reproducible output gets an identifier made from its content: the
-  // digest goes in as the first half, which qpdf keeps, and replaces qpdf's
-  // fixed second half once the file is written.
-  std::string reproducibleId;
-  if (std::getenv("SOURCE_DATE_EPOCH")) {
-    reproducibleId = objectModelDigest(*pdf_);
-    QPDFObjectHandle id = QPDFObjectHandle::newArray();
-    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
-    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
-    trailer.replaceKey("/ID", id);
-  }
   try {
     QPDFWriter writer(*pdf_, settings_.filename.c_str(), file, true);
     writer.setMinimumPDFVersion(settings_.compatibility);
@@ -237,7 +243,8 @@ void OutputDocument::write() {
     writer.setObjectStreamMode(settings_.objectStreams ? qpdf_o_generate : qpdf_o_disable);
     writer.setLinearization(settings_.linearize);
     writer.write();
-    if (!reproducibleId.empty()) settleFileId(temp, hexText(reproducibleId), settings_.linearize ? 2 : 1);
+    if (!reproducibleId.empty())
+      settleFileId(temp, hexText(reproducibleId), settings_.linearize ? 2 : 1);
   } catch (const std::exception& e) {
     std::remove(temp.c_str());
     throw EngineError(kErrFile,
