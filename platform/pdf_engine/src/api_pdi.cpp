@@ -24,6 +24,7 @@ std::shared_ptr<QPDF> openPdf(const std::string& path, const std::string& shown)
   logger->setError(logger->discard());
   pdf->setLogger(logger);
   pdf->setSuppressWarnings(true);
+  pdf->setImmediateCopyFrom(true);
   try {
     pdf->processInputSource(input);
   } catch (const QPDFExc& e) {
@@ -49,7 +50,8 @@ int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* opt
     if (name.empty()) throw EngineError(kErrArgument, "PDF file name must not be empty");
     auto document = std::make_unique<ImportedDocument>();
     document->filename = name;
-    document->pdf = openPdf(e.resolveFile(name), name);
+    const std::string path = e.resolveFile(name);
+    document->pdf = e.sources.open(path, [&] { return openPdf(path, name); });
     try {
       document->pages = document->pdf->getAllPages();
     } catch (const std::exception& err) {

@@ -35,6 +35,7 @@
 #include "output_document.h"
 #include "output_page.h"
 #include "poca.h"
+#include "source_cache.h"
 
 namespace pdfengine {
 
@@ -103,6 +104,11 @@ class Engine {
   HandleTable<PocaContainer> containers{"pCOS container"};
   HandleTable<RasterImage> images{"image"};
   HandleTable<VectorGraphics> graphics{"graphics"};
+
+  // ---- input PDFs kept parsed across documents ------------------------------
+  // Bounded by file size: a kept file costs about twice its size (the
+  // mapping and the stream data pulled from it).
+  SourceCache sources{64, 64ull << 20};
 
  private:
   int errorNumber_ = 0;
