@@ -62,4 +62,14 @@ TEST_F(KivScrollGui, SpinnerKeepsTurningWhileShown) {
   EXPECT_EQ(ferrowin_test::accessibleRole(spinner), ATK_ROLE_ANIMATION);
 }
 
+TEST_F(KivScrollGui, TetrisAnimationLoopsWhileShown) {
+  KivTetrisAnimation animation;
+  ferrowin_test::TestWindow window(animation);
+  ferrowin_test::pump(std::chrono::milliseconds(100));
+  const double first = animation.phase();
+  ferrowin_test::pump(std::chrono::milliseconds(200));
+  EXPECT_GT(animation.phase(), first);
+  EXPECT_EQ(ferrowin_test::accessibleRole(animation), ATK_ROLE_ANIMATION);
+}
+
 }  // namespace
