@@ -99,9 +99,8 @@ KivPathSelector::KivPathSelector(Kind kind, Fields fields, IApplication& applica
   shownText_.set_ellipsize(Pango::ELLIPSIZE_START);
   shownText_.set_margin_start(8);
   shownText_.set_margin_end(8);
-  frame_.add(shownText_);
-  frameDisabled_.add(frame_);
-  row_.pack_start(frameDisabled_, true, true);
+  frame_.frame().add(shownText_);
+  row_.pack_start(frame_, true, true);
   add(row_);
   get_style_context()->add_class("kiv-path-selector");
   adoptFields();
@@ -128,13 +127,13 @@ void KivPathSelector::adoptFields() {
 
 void KivPathSelector::rebuild() {
   const bool empty = path_.empty();
-  frame_.set_label(empty ? fields_.hint : fields_.label);
+  frame_.setTitle(empty ? fields_.hint : fields_.label);
   shownText_.set_text(empty ? fields_.label : path_);
   shownText_.get_style_context()->remove_class("kiv-placeholder");
   if (empty) shownText_.get_style_context()->add_class("kiv-placeholder");
   kivSetTooltip(shownText_, [this] { return resolvedPath_; });
-  frameDisabled_.setDisabled(fields_.disabled || busy_);
-  frame_.get_accessible()->set_name(fields_.label);
+  frame_.setDisabled(fields_.disabled || busy_);
+  frame_.frame().get_accessible()->set_name(fields_.label);
   shownText_.get_accessible()->set_name(fields_.label + ": " + (empty ? std::string() : path_));
 
   const bool inert = fields_.disabled || busy_;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pkg_core_ui/i_application.h"
+#include "pkg_widgets/kiv_border_container.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_disabled.h"
 
@@ -78,7 +79,7 @@ class KivPathSelector : public KivDisabled {
   KivFilledButton& folderButton() { return *folderButton_; }
   KivFilledButton* clearButton() { return clearButton_; }
   Gtk::Label& shownText() { return shownText_; }
-  Gtk::Frame& frame() { return frame_; }
+  Gtk::Frame& frame() { return frame_.frame(); }
 
  private:
   void adoptFields();
@@ -95,8 +96,7 @@ class KivPathSelector : public KivDisabled {
   bool busy_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Gtk::Box row_;
-  KivDisabled frameDisabled_;
-  Gtk::Frame frame_;
+  KivBorderContainer frame_;
   Gtk::Label shownText_;
   KivFilledButton* clearButton_ = nullptr;
   KivFilledButton* folderButton_ = nullptr;
