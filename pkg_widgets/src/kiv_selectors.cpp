@@ -11,6 +11,7 @@
 #include "pkg_core/kiv_logger.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/pkg_widgets_text.h"
+#include "ui_engine/method_arguments.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,56 @@ void KivGtkPathDialogs::pickDirectory(const std::string& initialDirectory, Done 
         .severe(std::string("KivDirectoryPicker.pick() error: ") + error.what());
     done(std::nullopt, std::current_exception());
   }
+}
+
+namespace {
+
+// Hands the channel's answer to `done`; an error is logged as the picker's.
+ui_engine::ReplyHandler answerFrom(const std::string& picker, KivPathDialogs::Done done) {
+  return [picker, done = std::move(done)](const ui_engine::MethodReply& reply) {
+    if (!reply.isSuccess()) {
+      const std::string message = reply.error().code + ": " + reply.error().message;
+      Logger::get(picker).severe(picker + ".pick() error: " + message);
+      done(std::nullopt, std::make_exception_ptr(std::runtime_error(message)));
+      return;
+    }
+    std::optional<std::string> chosen;
+    GVariant* value = reply.value().get();
+    if (value != nullptr) {
+      // "ms": a maybe-string, or a plain string.
+      GVariant* inner = g_variant_is_of_type(value, G_VARIANT_TYPE_MAYBE)
+                            ? g_variant_get_maybe(value)
+                            : g_variant_ref(value);
+      if (inner != nullptr) {
+        if (g_variant_is_of_type(inner, G_VARIANT_TYPE_STRING))
+          chosen = g_variant_get_string(inner, nullptr);
+        g_variant_unref(inner);
+      }
+    }
+    done(chosen, nullptr);
+  };
+}
+
+}  // namespace
+
+void KivChannelPathDialogs::pickFile(const std::string& initialDirectory,
+                                     const std::string& groupLabel,
+                                     const std::vector<std::string>& extensions, Done done) {
+  Logger::get("KivFilePicker").info("KivFilePicker.pick()");
+  ui_engine::MethodArguments::Builder arguments;
+  arguments.add("extensions", ui_engine::Variant::fromStrings(extensions));
+  arguments.add("label", ui_engine::Variant::fromString(groupLabel));
+  arguments.add("initialDirectory", ui_engine::Variant::fromString(initialDirectory));
+  messenger_.platform().invoke("file_chooser", {"pickFile", arguments.build()},
+                               answerFrom("KivFilePicker", std::move(done)));
+}
+
+void KivChannelPathDialogs::pickDirectory(const std::string& initialDirectory, Done done) {
+  Logger::get("KivDirectoryPicker").info("KivDirectoryPicker.pick()");
+  ui_engine::MethodArguments::Builder arguments;
+  arguments.add("initialDirectory", ui_engine::Variant::fromString(initialDirectory));
+  messenger_.platform().invoke("file_chooser", {"pickDirectory", arguments.build()},
+                               answerFrom("KivDirectoryPicker", std::move(done)));
 }
 
 std::string kivFileGroupLabel(const std::string& hint, const std::vector<std::string>& extensions) {

@@ -15,6 +15,7 @@
 #include "pkg_widgets/kiv_border_container.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_disabled.h"
+#include "ui_engine/messenger.h"
 
 // The system's file and folder dialogs, opened without blocking: the answer
 // comes later through `done`, with the chosen path, nothing (cancelled) or
@@ -38,6 +39,21 @@ class KivGtkPathDialogs : public KivPathDialogs {
 
  private:
   Gtk::Widget& parent_;
+};
+
+// The platform's native dialogs, reached over the channel "file_chooser"
+// (methods pickFile and pickDirectory, answered with the chosen path or
+// nothing). An error answer is logged at SEVERE on the picker's logger and
+// handed on as the dialog's error.
+class KivChannelPathDialogs : public KivPathDialogs {
+ public:
+  explicit KivChannelPathDialogs(ui_engine::Messenger& messenger) : messenger_(messenger) {}
+  void pickFile(const std::string& initialDirectory, const std::string& groupLabel,
+                const std::vector<std::string>& extensions, Done done) override;
+  void pickDirectory(const std::string& initialDirectory, Done done) override;
+
+ private:
+  ui_engine::Messenger& messenger_;
 };
 
 // The label of a file dialog's type group: the hint, a blank and the
