@@ -1,10 +1,5 @@
 #include "pkg_widgets/kiv_selectors.h"
 
-#include <glibmm/main.h>
-#include <gtkmm/dialog.h>
-#include <gtkmm/filechoosernative.h>
-#include <gtkmm/window.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -22,57 +17,6 @@ std::string resolved(const std::string& path) {
   const fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), error);
   return error ? path : absolute.lexically_normal().string();
 }
-
-void openDialog(Gtk::Widget& parent, Gtk::FileChooserAction action,
-                const std::string& initialDirectory, const Glib::RefPtr<Gtk::FileFilter>& filter,
-                KivPathDialogs::Done done) {
-  auto* top = dynamic_cast<Gtk::Window*>(parent.get_toplevel());
-  auto dialog = Gtk::FileChooserNative::create("", action);
-  if (top != nullptr && top->get_is_toplevel()) dialog->set_transient_for(*top);
-  dialog->set_modal(true);
-  if (!initialDirectory.empty()) dialog->set_current_folder(initialDirectory);
-  if (filter) dialog->add_filter(filter);
-  // The dialog keeps itself alive until it answers.
-  auto keep = std::make_shared<Glib::RefPtr<Gtk::FileChooserNative>>(dialog);
-  dialog->signal_response().connect([keep, done](int response) {
-    std::optional<std::string> path;
-    if (response == Gtk::RESPONSE_ACCEPT) path = (*keep)->get_filename();
-    (*keep)->hide();
-    Glib::signal_idle().connect_once([keep] { keep->reset(); });
-    done(path, nullptr);
-  });
-  dialog->show();
-}
-
-}  // namespace
-
-void KivGtkPathDialogs::pickFile(const std::string& initialDirectory, const std::string& groupLabel,
-                                 const std::vector<std::string>& extensions, Done done) {
-  Logger::get("KivFilePicker").info("KivFilePicker.pick()");
-  auto filter = Gtk::FileFilter::create();
-  filter->set_name(groupLabel);
-  for (const auto& extension : extensions) filter->add_pattern("*." + extension);
-  try {
-    openDialog(parent_, Gtk::FILE_CHOOSER_ACTION_OPEN, initialDirectory,
-               extensions.empty() ? Glib::RefPtr<Gtk::FileFilter>() : filter, done);
-  } catch (const std::exception& error) {
-    Logger::get("KivFilePicker").severe(std::string("KivFilePicker.pick() error: ") + error.what());
-    done(std::nullopt, std::current_exception());
-  }
-}
-
-void KivGtkPathDialogs::pickDirectory(const std::string& initialDirectory, Done done) {
-  Logger::get("KivDirectoryPicker").info("KivDirectoryPicker.pick()");
-  try {
-    openDialog(parent_, Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, initialDirectory, {}, done);
-  } catch (const std::exception& error) {
-    Logger::get("KivDirectoryPicker")
-        .severe(std::string("KivDirectoryPicker.pick() error: ") + error.what());
-    done(std::nullopt, std::current_exception());
-  }
-}
-
-namespace {
 
 // Hands the channel's answer to `done`; an error is logged as the picker's.
 ui_engine::ReplyHandler answerFrom(const std::string& picker, KivPathDialogs::Done done) {

@@ -7,6 +7,7 @@
 
 #include "fake_preferences.h"
 #include "ferrowin_test/gtk_test.h"
+#include "file_chooser_plugin/file_dialog.h"
 #include "pkg_core/kiv_logger.h"
 #include "pkg_widgets/kiv_selectors.h"
 #include "ui_engine/method_arguments.h"
@@ -245,7 +246,8 @@ TEST_F(KivSelectorsGui, PlatformDialogChannelAnswersOrFailsAndTheSelectorFollows
     answer = failure.answer;
     const std::size_t asked = calls.size();
     ferrowin_test::click(selector.folderButton().button());
-    ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return calls.size() == asked + 1 && !selector.busy(); }));
+    ASSERT_TRUE(
+        ferrowin_test::pumpUntil([&] { return calls.size() == asked + 1 && !selector.busy(); }));
     EXPECT_EQ(selector.path(), picked);
     EXPECT_EQ(changes.size(), 1u);
     EXPECT_EQ(severe.size(), failure.logged ? 1u : 0u);
@@ -279,7 +281,11 @@ GtkWidget* openDialog() {
 TEST_F(KivSelectorsGui, RealDialogOpensWithoutBlockingAndAnswersTheSelector) {
   KivSingleDirectorySelector* selector = nullptr;
   Gtk::Box box;
-  KivGtkPathDialogs realDialogs(box);
+  // The platform's dialog service, as the engine registers it.
+  ui_engine::Messenger messenger;
+  file_chooser_plugin::registerFileChooserChannel(
+      messenger, file_chooser_plugin::nativeFileDialog(GTK_WIDGET(box.gobj())));
+  KivChannelPathDialogs realDialogs(messenger);
   selector = Gtk::make_managed<KivSingleDirectorySelector>(
       KivPathSelector::Fields{
           .label = "Project",

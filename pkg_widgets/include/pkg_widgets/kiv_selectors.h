@@ -29,18 +29,6 @@ class KivPathDialogs {
   virtual void pickDirectory(const std::string& initialDirectory, Done done) = 0;
 };
 
-// The dialogs of GTK, opened asynchronously over `parent`'s window.
-class KivGtkPathDialogs : public KivPathDialogs {
- public:
-  explicit KivGtkPathDialogs(Gtk::Widget& parent) : parent_(parent) {}
-  void pickFile(const std::string& initialDirectory, const std::string& groupLabel,
-                const std::vector<std::string>& extensions, Done done) override;
-  void pickDirectory(const std::string& initialDirectory, Done done) override;
-
- private:
-  Gtk::Widget& parent_;
-};
-
 // The platform's native dialogs, reached over the channel "file_chooser"
 // (methods pickFile and pickDirectory, answered with the chosen path or
 // nothing). An error answer is logged at SEVERE on the picker's logger and
