@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pkg_widgets/kiv_border_container.h"
 #include "pkg_widgets/kiv_border_decoration.h"
 
 namespace {
@@ -31,6 +32,18 @@ TEST(KivBorderDecoration, ShadowIsOffsetOnlyWithAllFourCornersRounded) {
   all.shadow = true;
   EXPECT_NE(all.css().find("box-shadow: 0 3px 13px 5px"), std::string::npos) << all.css();
   EXPECT_EQ(KivBorderDecoration::allRound(kKivBlack).css().find("box-shadow"), std::string::npos);
+}
+
+TEST(KivBorderContainerColors, PrimaryWhenLightNearWhiteWhenDark) {
+  KivThemeData light;
+  light.colorScheme.primary = 0xFF1F4E79;
+  KivThemeData dark = light;
+  dark.colorScheme.brightness = KivBrightness::dark;
+  EXPECT_EQ(kivBorderContainerColors(&light),
+            (KivBorderContainerColors{KivColor(0xFF1F4E79), KivColor(0xFF1F4E79)}));
+  EXPECT_EQ(kivBorderContainerColors(&dark),
+            (KivBorderContainerColors{KivColor(0xFFFAFAFA), KivColor(0xFFDCDCDC)}));
+  EXPECT_EQ(kivBorderContainerColors(nullptr).border, KivColor(0xFF6750A4));
 }
 
 }  // namespace

@@ -55,11 +55,19 @@ TEST_F(KivScrollGui, SpinnerKeepsTurningWhileShown) {
   KivProcessingAnimation spinner(KivColor(0xFF6750A4), 100);
   ferrowin_test::TestWindow window(spinner);
   EXPECT_EQ(spinner.get_allocated_width(), 100);
-  ferrowin_test::pump(std::chrono::milliseconds(100));
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return spinner.turn() > 0; }));
   const double first = spinner.turn();
-  ferrowin_test::pump(std::chrono::milliseconds(200));
-  EXPECT_GT(spinner.turn(), first);
+  EXPECT_TRUE(ferrowin_test::pumpUntil([&] { return spinner.turn() > first; }));
   EXPECT_EQ(ferrowin_test::accessibleRole(spinner), ATK_ROLE_ANIMATION);
+}
+
+TEST_F(KivScrollGui, TetrisAnimationLoopsWhileShown) {
+  KivTetrisAnimation animation;
+  ferrowin_test::TestWindow window(animation);
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return animation.phase() > 0; }));
+  const double first = animation.phase();
+  EXPECT_TRUE(ferrowin_test::pumpUntil([&] { return animation.phase() > first; }));
+  EXPECT_EQ(ferrowin_test::accessibleRole(animation), ATK_ROLE_ANIMATION);
 }
 
 }  // namespace

@@ -34,3 +34,19 @@ class KivProcessingAnimation : public KivSpinner {
   explicit KivProcessingAnimation(KivColor primary, int size = 100)
       : KivSpinner(KivIcons::gear, std::chrono::milliseconds(3600), size, primary) {}
 };
+
+// The looping picture of the empty page shown while the application starts:
+// blocks that fall and stack, in black at 12 % opacity.
+class KivTetrisAnimation : public Gtk::DrawingArea {
+ public:
+  KivTetrisAnimation();
+  ~KivTetrisAnimation() override;
+  // How far the loop has run, from 0 to 1.
+  double phase() const { return phase_; }
+
+ private:
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& context) override;
+  double phase_ = 0;
+  gint64 started_ = -1;
+  guint tick_ = 0;
+};
