@@ -133,4 +133,37 @@ TEST_F(RunnerPage, AReadyEventShowsTheNoticeAndAnExceptionTheToast) {
   EXPECT_EQ(notices.toastText(), "Sheet broke");
 }
 
+TEST_F(RunnerPage, FeedbackThatCannotBeMailedShowsTheReason) {
+  // No mail server listens on this machine's port 25.
+  ::setenv("KIV_SMTP_HOST", "127.0.0.1", 1);
+  auto& button = page->feedbackButton();
+  EXPECT_EQ(ferrowin_test::accessibleName(button.button()), "Feedback");
+  button.button().clicked();
+  ASSERT_NE(button.feedbackWindow(), nullptr);
+  Gtk::Window& feedback = *button.feedbackWindow();
+  ASSERT_TRUE(pumpUntil([&] { return feedback.get_mapped(); }));
+  Gtk::TextView* comment = nullptr;
+  Gtk::Button* send = nullptr;
+  std::function<void(Gtk::Widget&)> search = [&](Gtk::Widget& widget) {
+    if (auto* view = dynamic_cast<Gtk::TextView*>(&widget)) comment = view;
+    if (auto* b = dynamic_cast<Gtk::Button*>(&widget); b && b->get_label() == "Send") send = b;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (auto* child : container->get_children()) search(*child);
+    }
+  };
+  search(feedback);
+  ASSERT_NE(comment, nullptr);
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(ferrowin_test::accessibleName(*comment), "Comment");
+  comment->get_buffer()->set_text("The second list\nis missing");
+  send->clicked();
+  ASSERT_TRUE(
+      pumpUntil([&] { return !notices.snackBarTexts().empty(); }, std::chrono::seconds(15)));
+  const std::string shown = notices.snackBarTexts().front();
+  EXPECT_NE(shown, "Thank you for your feedback!");
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(pumpUntil([&] { return button.feedbackWindow() == nullptr; }));
+  ::unsetenv("KIV_SMTP_HOST");
+}
+
 }  // namespace

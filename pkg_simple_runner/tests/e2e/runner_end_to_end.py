@@ -160,6 +160,12 @@ def scripted_and_aborted_runs(program, output):
     for part in ("Language", "Dark mode", "Feedback", "parcelry", "Log", "Breadcrumbs"):
         check(find(app, name=part, visible=False), "no part named " + part)
     screenshot(output, "2-runner-page")
+    window = subprocess.run(["xdotool", "search", "--name", "^Pellmoor$"], capture_output=True,
+                            text=True, check=True).stdout.split()[0]
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                              capture_output=True, text=True, check=True).stdout
+    check("WIDTH=1280" in geometry and "HEIGHT=720" in geometry,
+          "the window is not 1280 by 720: " + geometry)
 
     # The scripted run: every kind of message, on the worker thread.
     press(start_button)
