@@ -1,6 +1,8 @@
 # The two set-up commands of the README: `make run` and `make test`.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+# The example project that `make run` opens: Tovik, Bramwick or Fietsplein.
+EXAMPLE ?= Tovik
 
 .PHONY: run test deps build configure
 
@@ -19,4 +21,4 @@ test: deps
 
 run: deps
 	$(MAKE) build
-	scripts/run-bundle $(BUILD_DIR)
+	scripts/run-bundle $(BUILD_DIR) $(EXAMPLE)

@@ -58,24 +58,18 @@ bool KivAppBarActionsDivider::on_draw(const Cairo::RefPtr<Cairo::Context>& conte
 }
 
 KivScaffold::KivScaffold(KivScaffoldModel& model, KivAppBar& appBar, Gtk::Widget& body)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), model_(model), appBar_(appBar), body_(body) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
+      model_(model),
+      appBar_(appBar),
+      body_(body),
+      nextFrame_(*this, [this] { rebuild(); }) {
   get_style_context()->add_class("kiv-scaffold");
-  listener_ = model_.addListener([this] {
-    // Rebuilt in the next frame, never inside the notification.
-    if (tick_ == 0) {
-      tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-        tick_ = 0;
-        rebuild();
-        return false;
-      });
-    }
-  });
+  listener_ = model_.addListener([this] { nextFrame_.request(); });
   rebuild();
 }
 
 KivScaffold::~KivScaffold() {
   model_.removeListener(listener_);
-  if (tick_ != 0) remove_tick_callback(tick_);
 }
 
 void KivScaffold::rebuild() {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "pkg_core/int_extension.h"
 #include "pkg_core/list_extension.h"
 #include "pkg_core/number_text.h"
@@ -51,7 +53,14 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
   int errors = 0;
   int warnings = 0;
 
-  for (int row = firstDataRow; row < sheet.getRowCount(); ++row) {
+  // The row checks read the id and link cells of every row, which fall back
+  // to columns 0 and 1: a narrower list is itself the finding.
+  const bool tooNarrow = std::max(idColumn, linkColumn) >= width;
+  if (tooNarrow) {
+    add(name + ": Error: the list has fewer than two columns, so its rows cannot be checked");
+    ++errors;
+  }
+  for (int row = firstDataRow; !tooNarrow && row < sheet.getRowCount(); ++row) {
     const std::string id = sheet.getCell(row, idColumn);
     const std::string link = sheet.getCell(row, linkColumn);
 

@@ -12,8 +12,10 @@
 #include "pkg_state_management/kiv_consumer.h"
 #include "pkg_state_management/kiv_provider.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_dark_mode_toggle.h"
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_footer.h"
+#include "pkg_widgets/kiv_inputs.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/kiv_locale_picker_view.h"
 #include "pkg_widgets/kiv_selectors.h"
@@ -60,7 +62,7 @@ std::function<std::string()> text(std::string value) {
 }
 
 void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs,
-              KivLocaleModel& locale) {
+              KivLocaleModel& locale, KivDarkModeModel& darkMode) {
   auto* title = Gtk::make_managed<Gtk::Label>("Pellmoor");
   auto* feedback = Gtk::make_managed<KivIconButton>(
       KivIconButton::Fields{.icon = KivIcons::bugReport, .accessibleName = "Feedback"});
@@ -68,9 +70,12 @@ void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs
   auto* divider = Gtk::make_managed<KivAppBarActionsDivider>();
   auto* start = Gtk::make_managed<KivFilledButton>(
       KivFilledButton::Fields{.icon = KivIcons::play, .label = text("Start")});
-  page.pack_start(*Gtk::make_managed<KivAppBar>(
-                      *title, std::vector<Gtk::Widget*>{picker, divider, feedback, start}),
-                  false, false);
+  page.pack_start(
+      *Gtk::make_managed<KivAppBar>(
+          *title,
+          std::vector<Gtk::Widget*>{picker, divider, feedback,
+                                    Gtk::make_managed<KivDarkModeToggleButton>(darkMode), start}),
+      false, false);
 
   auto& labels = rowOf(section(page, "Labels"));
   labels.pack_start(*Gtk::make_managed<KivLabel>(KivLabel::Fields{.text = text("Verdeellijst")}),
@@ -145,6 +150,21 @@ void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs
           preferences, dialogs),
       false, false);
 
+  auto& inputs = rowOf(section(page, "Inputs"));
+  inputs.pack_start(
+      *Gtk::make_managed<KivTextInput>(KivTextInput::Fields{
+          .text = "Tovik", .label = text("Klant"), .hint = text("Naam van de klant")}),
+      false, false);
+  inputs.pack_start(*Gtk::make_managed<KivTextInput>(KivTextInput::Fields{
+                        .text = "", .label = text("Label"), .hint = text("Tekst op het label")}),
+                    false, false);
+  std::vector<KivDropdownOption<std::string>> formats;
+  for (const char* format : {"A5", "A4"}) {
+    formats.push_back({.label = text(format), .value = format, .onSelect = {}});
+  }
+  inputs.pack_start(*Gtk::make_managed<KivDropdown<std::string>>(formats, text("A5")), false,
+                    false);
+
   auto& tags = rowOf(section(page, "Tags"));
   tags.pack_start(
       *Gtk::make_managed<KivSimpleTags>(KivSimpleTags::Fields{
@@ -154,10 +174,9 @@ void fillPage(Gtk::Box& page, IApplication& preferences, KivPathDialogs& dialogs
           .onEdit = [](const std::string&) {},
           .decorationBuilder =
               [](const std::string& tag) {
-                return KivTagDecoration{
-                    .background = tag.size() > 25 ? KivColor(0x406750A4) : kKivTransparent,
-                    .border = KivColor(0xFF79747E),
-                    .radius = 8};
+                return KivBorderDecoration::allRound(
+                    KivColor(0xFF79747E), tag.size() > 25 ? KivColor(0x406750A4) : kKivTransparent,
+                    8);
               }}),
       true, true);
 
@@ -207,7 +226,7 @@ Gtk::Widget* buildPage(KivDarkModeModel& darkMode, IApplication& preferences,
                      false, false);
   header->pack_start(*Gtk::make_managed<Gtk::Label>("Dark mode"), false, false);
   page->pack_start(*header, false, false);
-  fillPage(*page, preferences, dialogs, locale);
+  fillPage(*page, preferences, dialogs, locale, darkMode);
   return page;
 }
 

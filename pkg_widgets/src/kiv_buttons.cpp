@@ -24,6 +24,15 @@ void setCursor(Gtk::Button& button, bool enabled) {
   if (button.get_realized()) apply();
 }
 
+// Puts the row into the button and the button into the part; a click calls
+// `press`, and the cursor shows whether the part takes clicks.
+void assemble(KivDisabled& part, Gtk::Button& button, Gtk::Box& row, std::function<void()> press) {
+  button.add(row);
+  part.add(button);
+  button.signal_clicked().connect(std::move(press));
+  button.signal_realize().connect([&part, &button] { setCursor(button, !part.disabled()); });
+}
+
 }  // namespace
 
 bool kivShowsIcon(std::optional<bool> flag, const std::string& caption) {
@@ -79,12 +88,9 @@ KivIconButton::KivIconButton(Fields fields)
   button_.set_focus_on_click(false);
   button_.get_style_context()->add_class("kiv-icon-button");
   row_.set_halign(Gtk::ALIGN_CENTER);
-  button_.add(row_);
-  add(button_);
-  button_.signal_clicked().connect([this] {
+  assemble(*this, button_, row_, [this] {
     if (!fields_.disabled && fields_.onPressed) fields_.onPressed();
   });
-  button_.signal_realize().connect([this] { setCursor(button_, !fields_.disabled); });
   rebuild();
 }
 
@@ -129,12 +135,9 @@ KivFilledButton::KivFilledButton(Fields fields)
   button_.set_focus_on_click(false);
   button_.get_style_context()->add_class("kiv-filled-button");
   button_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  button_.add(row_);
-  add(button_);
-  button_.signal_clicked().connect([this] {
+  assemble(*this, button_, row_, [this] {
     if (!fields_.disabled && fields_.onPressed) fields_.onPressed();
   });
-  button_.signal_realize().connect([this] { setCursor(button_, !fields_.disabled); });
   rebuild();
 }
 

@@ -64,7 +64,10 @@ Glib::RefPtr<Gdk::Pixbuf> kivCountryFlag(const std::string& isoCode, int height)
 }
 
 KivLocalePickerView::KivLocalePickerView(KivLocaleModel& model, Fields fields)
-    : model_(model), fields_(std::move(fields)), store_(Gtk::ListStore::create(columns())) {
+    : model_(model),
+      fields_(std::move(fields)),
+      store_(Gtk::ListStore::create(columns())),
+      nextFrame_(*this, [this] { follow(); }) {
   for (const std::string& code : KivLocalePicker::countries()) {
     auto row = *store_->append();
     row[columns().code] = code;
@@ -84,22 +87,12 @@ KivLocalePickerView::KivLocalePickerView(KivLocaleModel& model, Fields fields)
   combo_.get_style_context()->add_class("kiv-locale-picker");
   combo_.signal_changed().connect([this] { picked(); });
   add(combo_);
-  listener_ = model_.addListener([this] {
-    // Never inside the notification: the dropdown follows in the next frame.
-    if (tick_ == 0) {
-      tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-        tick_ = 0;
-        follow();
-        return false;
-      });
-    }
-  });
+  listener_ = model_.addListener([this] { nextFrame_.request(); });
   update(fields_);
 }
 
 KivLocalePickerView::~KivLocalePickerView() {
   model_.removeListener(listener_);
-  if (tick_ != 0) remove_tick_callback(tick_);
 }
 
 void KivLocalePickerView::update(Fields fields) {

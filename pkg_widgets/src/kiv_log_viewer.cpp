@@ -1,7 +1,6 @@
 #include "pkg_widgets/kiv_log_viewer.h"
 
 #include <glibmm/markup.h>
-#include <gtkmm/adjustment.h>
 
 #include "pkg_core/kiv_logger.h"
 #include "pkg_core/number_text.h"
@@ -39,11 +38,15 @@ KivColor kivLogSeverityColor(ErrorSeverity severity) {
 }
 
 KivLogViewer::KivLogViewer(KivLogViewerStore& store, KivTimers& timers, Fields fields)
-    : store_(store), timers_(timers), fields_(fields), lines_(Gtk::ORIENTATION_VERTICAL) {
-  set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_AUTOMATIC);
+    : KivScrollContainer(timers),
+      store_(store),
+      timers_(timers),
+      fields_(fields),
+      lines_(Gtk::ORIENTATION_VERTICAL),
+      nextFrame_(*this, [this] { rebuild(); }) {
   get_style_context()->add_class("kiv-log-viewer");
   get_accessible()->set_name("Log");
-  add(lines_);
+  setChild(lines_);
   Logger::get("KivLogViewer").finest("KivLogViewer.initState()");
   subscriptions_.push_back(
       store_.actions.add.listen([this, alive = std::weak_ptr<bool>(alive_)](const KivLogInfo&) {
@@ -61,7 +64,6 @@ KivLogViewer::~KivLogViewer() {
   *alive_ = false;
   scrollTimer_.reset();
   for (const auto& subscription : subscriptions_) subscription.cancel();
-  if (tick_ != 0) remove_tick_callback(tick_);
 }
 
 void KivLogViewer::update(Fields fields) {
@@ -70,13 +72,8 @@ void KivLogViewer::update(Fields fields) {
 }
 
 void KivLogViewer::requestRebuild() {
-  if (tick_ != 0) return;
   // The rebuild runs in the next frame, once for any number of lines.
-  tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
-    tick_ = 0;
-    rebuild();
-    return false;
-  });
+  nextFrame_.request();
 }
 
 void KivLogViewer::rebuild() {
@@ -110,10 +107,5 @@ void KivLogViewer::rebuild() {
 
 void KivLogViewer::scheduleScrollToBottom() {
   // A further line within the delay starts it again.
-  scrollTimer_ =
-      timers_.start(std::chrono::milliseconds(150), [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.expired() || !get_realized()) return;
-        auto adjustment = get_vadjustment();
-        adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
-      });
+  scrollTimer_ = timers_.start(std::chrono::milliseconds(150), [this] { doScrollToBottom(); });
 }

@@ -83,3 +83,16 @@ void KivWidgetSlot::showProduct(Gtk::Widget* product) {
     product_->show_all();
   }
 }
+
+KivNextFrame::~KivNextFrame() {
+  if (tick_ != 0) widget_.remove_tick_callback(tick_);
+}
+
+void KivNextFrame::request() {
+  if (tick_ != 0) return;
+  tick_ = widget_.add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>&) {
+    tick_ = 0;
+    work_();
+    return false;
+  });
+}

@@ -1,16 +1,12 @@
 #include "pkg_widgets/kiv_selectors.h"
 
-#include <glibmm/main.h>
-#include <gtkmm/dialog.h>
-#include <gtkmm/filechoosernative.h>
-#include <gtkmm/window.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "pkg_core/kiv_logger.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/pkg_widgets_text.h"
+#include "ui_engine/method_arguments.h"
 
 namespace fs = std::filesystem;
 
@@ -22,53 +18,52 @@ std::string resolved(const std::string& path) {
   return error ? path : absolute.lexically_normal().string();
 }
 
-void openDialog(Gtk::Widget& parent, Gtk::FileChooserAction action,
-                const std::string& initialDirectory, const Glib::RefPtr<Gtk::FileFilter>& filter,
-                KivPathDialogs::Done done) {
-  auto* top = dynamic_cast<Gtk::Window*>(parent.get_toplevel());
-  auto dialog = Gtk::FileChooserNative::create("", action);
-  if (top != nullptr && top->get_is_toplevel()) dialog->set_transient_for(*top);
-  dialog->set_modal(true);
-  if (!initialDirectory.empty()) dialog->set_current_folder(initialDirectory);
-  if (filter) dialog->add_filter(filter);
-  // The dialog keeps itself alive until it answers.
-  auto keep = std::make_shared<Glib::RefPtr<Gtk::FileChooserNative>>(dialog);
-  dialog->signal_response().connect([keep, done](int response) {
-    std::optional<std::string> path;
-    if (response == Gtk::RESPONSE_ACCEPT) path = (*keep)->get_filename();
-    (*keep)->hide();
-    Glib::signal_idle().connect_once([keep] { keep->reset(); });
-    done(path, nullptr);
-  });
-  dialog->show();
+// Hands the channel's answer to `done`; an error is logged as the picker's.
+ui_engine::ReplyHandler answerFrom(const std::string& picker, KivPathDialogs::Done done) {
+  return [picker, done = std::move(done)](const ui_engine::MethodReply& reply) {
+    if (!reply.isSuccess()) {
+      const std::string message = reply.error().code + ": " + reply.error().message;
+      Logger::get(picker).severe(picker + ".pick() error: " + message);
+      done(std::nullopt, std::make_exception_ptr(std::runtime_error(message)));
+      return;
+    }
+    std::optional<std::string> chosen;
+    GVariant* value = reply.value().get();
+    if (value != nullptr) {
+      // "ms": a maybe-string, or a plain string.
+      GVariant* inner = g_variant_is_of_type(value, G_VARIANT_TYPE_MAYBE)
+                            ? g_variant_get_maybe(value)
+                            : g_variant_ref(value);
+      if (inner != nullptr) {
+        if (g_variant_is_of_type(inner, G_VARIANT_TYPE_STRING))
+          chosen = g_variant_get_string(inner, nullptr);
+        g_variant_unref(inner);
+      }
+    }
+    done(chosen, nullptr);
+  };
 }
 
 }  // namespace
 
-void KivGtkPathDialogs::pickFile(const std::string& initialDirectory, const std::string& groupLabel,
-                                 const std::vector<std::string>& extensions, Done done) {
+void KivChannelPathDialogs::pickFile(const std::string& initialDirectory,
+                                     const std::string& groupLabel,
+                                     const std::vector<std::string>& extensions, Done done) {
   Logger::get("KivFilePicker").info("KivFilePicker.pick()");
-  auto filter = Gtk::FileFilter::create();
-  filter->set_name(groupLabel);
-  for (const auto& extension : extensions) filter->add_pattern("*." + extension);
-  try {
-    openDialog(parent_, Gtk::FILE_CHOOSER_ACTION_OPEN, initialDirectory,
-               extensions.empty() ? Glib::RefPtr<Gtk::FileFilter>() : filter, done);
-  } catch (const std::exception& error) {
-    Logger::get("KivFilePicker").severe(std::string("KivFilePicker.pick() error: ") + error.what());
-    done(std::nullopt, std::current_exception());
-  }
+  ui_engine::MethodArguments::Builder arguments;
+  arguments.add("extensions", ui_engine::Variant::fromStrings(extensions));
+  arguments.add("label", ui_engine::Variant::fromString(groupLabel));
+  arguments.add("initialDirectory", ui_engine::Variant::fromString(initialDirectory));
+  messenger_.platform().invoke("file_chooser", {"pickFile", arguments.build()},
+                               answerFrom("KivFilePicker", std::move(done)));
 }
 
-void KivGtkPathDialogs::pickDirectory(const std::string& initialDirectory, Done done) {
+void KivChannelPathDialogs::pickDirectory(const std::string& initialDirectory, Done done) {
   Logger::get("KivDirectoryPicker").info("KivDirectoryPicker.pick()");
-  try {
-    openDialog(parent_, Gtk::FILE_CHOOSER_ACTION_SELECT_FOLDER, initialDirectory, {}, done);
-  } catch (const std::exception& error) {
-    Logger::get("KivDirectoryPicker")
-        .severe(std::string("KivDirectoryPicker.pick() error: ") + error.what());
-    done(std::nullopt, std::current_exception());
-  }
+  ui_engine::MethodArguments::Builder arguments;
+  arguments.add("initialDirectory", ui_engine::Variant::fromString(initialDirectory));
+  messenger_.platform().invoke("file_chooser", {"pickDirectory", arguments.build()},
+                               answerFrom("KivDirectoryPicker", std::move(done)));
 }
 
 std::string kivFileGroupLabel(const std::string& hint, const std::vector<std::string>& extensions) {
@@ -99,9 +94,8 @@ KivPathSelector::KivPathSelector(Kind kind, Fields fields, IApplication& applica
   shownText_.set_ellipsize(Pango::ELLIPSIZE_START);
   shownText_.set_margin_start(8);
   shownText_.set_margin_end(8);
-  frame_.add(shownText_);
-  frameDisabled_.add(frame_);
-  row_.pack_start(frameDisabled_, true, true);
+  frame_.frame().add(shownText_);
+  row_.pack_start(frame_, true, true);
   add(row_);
   get_style_context()->add_class("kiv-path-selector");
   adoptFields();
@@ -128,13 +122,13 @@ void KivPathSelector::adoptFields() {
 
 void KivPathSelector::rebuild() {
   const bool empty = path_.empty();
-  frame_.set_label(empty ? fields_.hint : fields_.label);
+  frame_.setTitle(empty ? fields_.hint : fields_.label);
   shownText_.set_text(empty ? fields_.label : path_);
   shownText_.get_style_context()->remove_class("kiv-placeholder");
   if (empty) shownText_.get_style_context()->add_class("kiv-placeholder");
   kivSetTooltip(shownText_, [this] { return resolvedPath_; });
-  frameDisabled_.setDisabled(fields_.disabled || busy_);
-  frame_.get_accessible()->set_name(fields_.label);
+  frame_.setDisabled(fields_.disabled || busy_);
+  frame_.frame().get_accessible()->set_name(fields_.label);
   shownText_.get_accessible()->set_name(fields_.label + ": " + (empty ? std::string() : path_));
 
   const bool inert = fields_.disabled || busy_;

@@ -63,10 +63,7 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
   row_.pack_start(edit_, false, false);
   row_.set_halign(Gtk::ALIGN_CENTER);
   add(row_);
-  const KivTagDecoration& d = fields_.decoration;
-  css_->load_from_data("* { background-color: " + kivCssColor(d.background) +
-                       "; border: 1px solid " + kivCssColor(d.border) +
-                       "; border-radius: " + doubleToText(d.radius) + "px; }");
+  css_->load_from_data("* { " + fields_.decoration.css() + " }");
   get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   get_style_context()->add_class("kiv-tag");
   set_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);

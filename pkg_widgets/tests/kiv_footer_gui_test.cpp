@@ -34,8 +34,9 @@ TEST_F(KivFooterGui, VersionCheckShowsALinkAFailureOrNothing) {
   EXPECT_EQ(version.downloadLink()->get_text(), "Download 1.3.0");
   EXPECT_EQ(ferrowin_test::accessibleName(*version.linkButton()), "Download 1.3.0");
   EXPECT_EQ(ferrowin_test::accessibleRole(*version.linkButton()), ATK_ROLE_LINK);
-  ferrowin_test::pump(std::chrono::milliseconds(300));
-  EXPECT_NE(version.downloadLink()->currentColor(), KivColor(0xFF9E9E9E)) << "the link pulses";
+  EXPECT_TRUE(ferrowin_test::pumpUntil([&] {
+    return version.downloadLink()->currentColor() != KivColor(0xFF9E9E9E);
+  })) << "the link pulses";
   ferrowin_test::click(*version.linkButton());
   EXPECT_EQ(opened, (std::vector<std::string>{"https://parcels.example/packages/pellmoor"}));
 
@@ -47,7 +48,9 @@ TEST_F(KivFooterGui, BlinkTextWithTimesComesToRestAtItsBeginColour) {
   BlinkText text("Download 2.0.0", KivColor(0xFF9E9E9E), KivColor(0xFFED2E1C),
                  std::chrono::milliseconds(40), 2);
   ferrowin_test::TestWindow window(text);
-  ferrowin_test::pump(std::chrono::milliseconds(400));
+  ASSERT_TRUE(
+      ferrowin_test::pumpUntil([&] { return text.currentColor() != KivColor(0xFF9E9E9E); }));
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return !text.pulsing(); }));
   EXPECT_EQ(text.currentColor(), KivColor(0xFF9E9E9E));
 }
 

@@ -5,6 +5,7 @@
 
 #include "../gallery/kiv_gallery.h"
 #include "ferrowin_test/gtk_test.h"
+#include "pkg_widgets/kiv_simple_tags.h"
 
 namespace fs = std::filesystem;
 
@@ -50,11 +51,25 @@ void expectLooksLikeReference(Gtk::Widget& window, const std::string& name) {
       << differing << " of " << total << " pixels differ; see " << actual;
 }
 
+// Whether every tag below `widget` has faded in completely.
+bool tagsFadedIn(Gtk::Widget& widget) {
+  if (auto* tag = dynamic_cast<KivSimpleTagsContainer*>(&widget);
+      tag != nullptr && tag->get_opacity() < 0.999) {
+    return false;
+  }
+  bool faded = true;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    container->forall([&faded](Gtk::Widget& child) { faded = faded && tagsFadedIn(child); });
+  }
+  return faded;
+}
+
 TEST(KivGalleryGui, LightAndDarkLooksMatchTheirReferencesAndSwitchLive) {
   ferrowin_test::initGtk();
   KivGallery gallery(KivThemeMode::light);
   ferrowin_test::TestWindow window(gallery);
-  ferrowin_test::pump(std::chrono::milliseconds(800));  // the tags have faded in
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return tagsFadedIn(gallery); }));
+  ferrowin_test::pump();
   const std::string lightCss = gallery.style().loaded();
   ASSERT_FALSE(lightCss.empty());
   EXPECT_EQ(gallery.builds(), 1);
@@ -62,7 +77,8 @@ TEST(KivGalleryGui, LightAndDarkLooksMatchTheirReferencesAndSwitchLive) {
 
   gallery.toggleDarkMode();
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return gallery.builds() == 2; }));
-  ferrowin_test::pump(std::chrono::milliseconds(800));  // the tags have faded in
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return tagsFadedIn(gallery); }));
+  ferrowin_test::pump();
   EXPECT_NE(gallery.style().loaded(), lightCss) << "the dark style sheet replaces the light one";
   EXPECT_EQ(gallery.builds(), 2);
   expectLooksLikeReference(window.window(), "dark");

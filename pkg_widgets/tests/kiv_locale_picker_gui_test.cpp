@@ -2,19 +2,11 @@
 
 #include <map>
 
+#include "fake_preferences.h"
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_widgets/kiv_locale_picker_view.h"
 
 namespace {
-
-class Preferences : public IApplication {
- public:
-  std::map<std::string, std::string> stored;
-  std::string getCookie(const std::string& key) override {
-    return stored.count(key) ? stored[key] : "";
-  }
-  void setCookie(const std::string& key, const std::string& value) override { stored[key] = value; }
-};
 
 class KivLocalePickerGui : public ::testing::Test {
  protected:
@@ -23,7 +15,7 @@ class KivLocalePickerGui : public ::testing::Test {
     model.setLocale("nl_NL");
     ferrowin_test::pump();
   }
-  Preferences preferences;
+  FakePreferences preferences;
   KivLocaleModel model{[this] { return &preferences; }};
   KivLocalePickerView::Fields fields() {
     return {.findApplication = [this]() -> IApplication* { return &preferences; }};

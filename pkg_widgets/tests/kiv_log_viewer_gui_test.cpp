@@ -35,23 +35,31 @@ TEST_F(KivLogViewerGui, ShowsTheMostRecentLinesUpToTheLimitOldestFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     store.actions.clear.call();
+    ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return store.isEmpty(); }));
     KivLogViewer viewer(store, clock, {.lineLimit = c.limit});
     ferrowin_test::TestWindow window(viewer, 600, 300);
     addLines(c.lines);
-    ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.rows().size() == c.shown; }));
+    // Lines arrive in tasks; a frame may fall between them, so wait for the last.
+    const std::string last = "regel " + intToText(c.lines);
+    ASSERT_TRUE(ferrowin_test::pumpUntil(
+        [&] { return !viewer.rows().empty() && messageOf(viewer.rows().back()) == last; }));
+    EXPECT_EQ(viewer.rows().size(), c.shown);
     EXPECT_EQ(messageOf(viewer.rows().front()), c.first);
-    EXPECT_EQ(messageOf(viewer.rows().back()), "regel " + intToText(c.lines));
   }
 }
 
-TEST_F(KivLogViewerGui, ABurstOfLinesRebuildsOnceAndClearEmptiesTheList) {
+TEST_F(KivLogViewerGui, LinesWaitingForAFrameAreShownInOneRebuildAndClearEmptiesTheList) {
   KivLogViewer viewer(store, clock, {});
-  ferrowin_test::TestWindow window(viewer, 600, 300);
   const int before = viewer.builds();
   addLines(20);
+  // Not on screen yet: no frame, so no rebuild, however many lines arrive.
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return store.lines().size() == 20; }));
+  ferrowin_test::pump();
+  EXPECT_EQ(viewer.builds(), before);
+  ferrowin_test::TestWindow window(viewer, 600, 300);
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.rows().size() == 20; }));
   ferrowin_test::pump();
-  EXPECT_LE(viewer.builds() - before, 2) << "lines of one burst are shown together";
+  EXPECT_EQ(viewer.builds(), before + 1);
   store.actions.clear.call();
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.rows().empty(); }));
 }

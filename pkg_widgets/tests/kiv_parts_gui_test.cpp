@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/treeview.h>
 
@@ -80,6 +81,22 @@ TEST_F(KivPartsGui, LabelReadsItsTextAgainOnEveryRebuild) {
   label.rebuild();
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(onlyChild(label))->get_text(), "tweede");
   EXPECT_GE(reads, 2);
+}
+
+TEST_F(KivPartsGui, TooltipShowsOnlyWithAMessageAndTheHelpCursorWithIt) {
+  Gtk::EventBox withMessage;
+  Gtk::EventBox withoutMessage;
+  Gtk::Box box;
+  box.pack_start(withMessage);
+  box.pack_start(withoutMessage);
+  kivSetTooltip(withMessage, [] { return std::string("/data/projecten/week 12"); });
+  kivSetTooltip(withoutMessage, [] { return std::string(); });
+  TestWindow window(box);
+  EXPECT_TRUE(withMessage.get_has_tooltip());
+  EXPECT_EQ(withMessage.get_tooltip_text(), "/data/projecten/week 12");
+  EXPECT_FALSE(withoutMessage.get_has_tooltip());
+  EXPECT_NE(gdk_window_get_cursor(withMessage.get_window()->gobj()), nullptr) << "the help cursor";
+  EXPECT_EQ(gdk_window_get_cursor(withoutMessage.get_window()->gobj()), nullptr);
 }
 
 TEST_F(KivPartsGui, UnbuiltViewTypesFail) {

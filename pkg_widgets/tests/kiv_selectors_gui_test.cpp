@@ -5,21 +5,16 @@
 #include <filesystem>
 #include <map>
 
+#include "fake_preferences.h"
 #include "ferrowin_test/gtk_test.h"
+#include "file_chooser_plugin/file_dialog.h"
+#include "pkg_core/kiv_logger.h"
 #include "pkg_widgets/kiv_selectors.h"
+#include "ui_engine/method_arguments.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class Preferences : public IApplication {
- public:
-  std::map<std::string, std::string> stored;
-  std::string getCookie(const std::string& key) override {
-    return stored.count(key) ? stored[key] : "";
-  }
-  void setCookie(const std::string& key, const std::string& value) override { stored[key] = value; }
-};
 
 // Dialogs that answer when the test says so.
 class FakeDialogs : public KivPathDialogs {
@@ -61,7 +56,7 @@ class KivSelectorsGui : public ::testing::Test {
   }
 
   fs::path scratch;
-  Preferences preferences;
+  FakePreferences preferences;
   FakeDialogs dialogs;
   std::vector<std::optional<std::string>> changes;
 };
@@ -201,6 +196,72 @@ TEST_F(KivSelectorsGui, SelectorOffScreenIgnoresTheLateAnswer) {
   EXPECT_TRUE(changes.empty());
 }
 
+TEST_F(KivSelectorsGui, PlatformDialogChannelAnswersOrFailsAndTheSelectorFollows) {
+  ui_engine::Messenger messenger;
+  KivChannelPathDialogs channel(messenger);
+  std::vector<std::string> calls;
+  std::function<void(ui_engine::MethodResult)> answer;
+  messenger.platform().setHandler(
+      "file_chooser", [&](const ui_engine::MethodCall& call, ui_engine::MethodResult result) {
+        ui_engine::MethodArguments arguments(call.arguments);
+        calls.push_back(call.method + " " + arguments.string("initialDirectory") + " " +
+                        arguments.string("label"));
+        answer(std::move(result));
+      });
+  auto fields = fileFields();
+  preferences.stored["input.tovik.winkel.exemplaren"] = (scratch / "lijsten").string();
+  KivSingleFileSelector selector(fields, preferences, channel);
+  ferrowin_test::TestWindow window(selector, 500, 80);
+  std::vector<std::string> severe;
+  auto subscription = Logger::get("KivFilePicker").listen([&](const LogRecord& record) {
+    if (record.level == Level::SEVERE) severe.push_back(record.message);
+  });
+
+  const std::string picked = (scratch / "lijsten" / "winkels.xlsx").string();
+  answer = [&](ui_engine::MethodResult result) {
+    result.success(ui_engine::Variant::fromOptionalString(picked));
+  };
+  ferrowin_test::click(selector.folderButton().button());
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return !changes.empty(); }));
+  EXPECT_EQ(calls, (std::vector<std::string>{"pickFile " + (scratch / "lijsten").string() +
+                                             " Kies het bestand ([xlsx])"}));
+  EXPECT_EQ(selector.path(), picked);
+
+  const struct {
+    const char* what;
+    std::function<void(ui_engine::MethodResult)> answer;
+    bool logged;
+  } failures[] = {
+      {"cancelled",
+       [](ui_engine::MethodResult result) {
+         result.success(ui_engine::Variant::fromOptionalString({}));
+       },
+       false},
+      {"failed",
+       [](ui_engine::MethodResult result) { result.error("failed", "no dialog service"); }, true},
+  };
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.what);
+    severe.clear();
+    answer = failure.answer;
+    const std::size_t asked = calls.size();
+    ferrowin_test::click(selector.folderButton().button());
+    ASSERT_TRUE(
+        ferrowin_test::pumpUntil([&] { return calls.size() == asked + 1 && !selector.busy(); }));
+    EXPECT_EQ(selector.path(), picked);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(severe.size(), failure.logged ? 1u : 0u);
+  }
+  EXPECT_EQ(severe,
+            (std::vector<std::string>{"KivFilePicker.pick() error: failed: no dialog service"}));
+
+  // Without the platform's dialog service at all, the selector still comes back.
+  messenger.platform().setHandler("file_chooser", {});
+  ferrowin_test::click(selector.folderButton().button());
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return !selector.busy(); }));
+  EXPECT_EQ(selector.path(), picked);
+}
+
 // The dialog GTK opens for the selector, once it is shown.
 GtkWidget* openDialog() {
   GtkWidget* found = nullptr;
@@ -220,7 +281,11 @@ GtkWidget* openDialog() {
 TEST_F(KivSelectorsGui, RealDialogOpensWithoutBlockingAndAnswersTheSelector) {
   KivSingleDirectorySelector* selector = nullptr;
   Gtk::Box box;
-  KivGtkPathDialogs realDialogs(box);
+  // The platform's dialog service, as the engine registers it.
+  ui_engine::Messenger messenger;
+  file_chooser_plugin::registerFileChooserChannel(
+      messenger, file_chooser_plugin::nativeFileDialog(GTK_WIDGET(box.gobj())));
+  KivChannelPathDialogs realDialogs(messenger);
   selector = Gtk::make_managed<KivSingleDirectorySelector>(
       KivPathSelector::Fields{
           .label = "Project",

@@ -18,10 +18,8 @@ TEST_F(KivSimpleTagsGui, TagsShowInOrderAndReportTapsAndEdits) {
                       .onEdit = [&](const std::string& tag) { edits.push_back(tag); },
                       .decorationBuilder =
                           [](const std::string& tag) {
-                            return KivTagDecoration{
-                                .background = tag.back() == 'B' ? KivColor(0xFFE0E0E0) : kKivWhite,
-                                .border = kKivBlack,
-                                .radius = 5};
+                            return KivBorderDecoration::allRound(
+                                kKivBlack, tag.back() == 'B' ? KivColor(0xFFE0E0E0) : kKivWhite, 5);
                           }});
   ferrowin_test::TestWindow window(tags, 900, 300);
   auto boxes = tags.containers();

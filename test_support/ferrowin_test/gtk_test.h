@@ -124,7 +124,7 @@ inline void click(Gtk::Widget& widget) {
 // A key press and release delivered to the widget's top-level window with
 // the widget focused.
 inline void pressKey(Gtk::Widget& widget, guint keyval) {
-  widget.grab_focus();
+  if (!widget.is_focus()) widget.grab_focus();
   GdkWindow* top = gtk_widget_get_window(gtk_widget_get_toplevel(widget.gobj()));
   ASSERT_NE(top, nullptr) << "the widget is not shown";
   GdkDevice* keyboard =

@@ -9,6 +9,7 @@
 #include "pkg_state_management/kiv_change_notifier.h"
 #include "pkg_themes/kiv_color.h"
 #include "pkg_themes/kiv_theme_data.h"
+#include "pkg_widgets/kiv_screen_host.h"
 
 // The window-wide change signal of the page layout: five flags, all false,
 // that nothing reads; a notification rebuilds every scaffold.
@@ -61,6 +62,6 @@ class KivScaffold : public Gtk::Box {
   KivAppBar& appBar_;
   Gtk::Widget& body_;
   KivChangeNotifier::ListenerId listener_;
-  guint tick_ = 0;
+  KivNextFrame nextFrame_;
   int builds_ = 0;
 };

@@ -79,13 +79,12 @@ void TemplateblockPlayer::onBegin() {
     return;
   }
   PdflibWrapper& wrapper = run.pdflibWrapper();
-  const int document =
-      wrapper.open_pdi_document(path, "inmemory=" + place_support::flagText(run.inmemory));
+  // A source placed block after block (the pages of an imposition) is opened
+  // once per document.
+  const int document = place_support::documentPdi(run, path);
+  if (document == -1) return;
   const int pageHandle = wrapper.open_pdi_page(document, page, "");
-  if (pageHandle == -1) {
-    wrapper.close_pdi_document(document);
-    return;
-  }
+  if (pageHandle == -1) return;
   const int templatePage = run.dictData().templatePageHandle;
   fillReported(
       run,
@@ -94,7 +93,6 @@ void TemplateblockPlayer::onBegin() {
       },
       [&] { return "Could not place " + path + " (block type wrong?)"; });
   wrapper.close_pdi_page(pageHandle);
-  wrapper.close_pdi_document(document);
 }
 
 std::string TemplateblockPlayer::_getTemplateFilename() {

@@ -41,6 +41,8 @@ class BlinkText : public Gtk::Label {
             std::chrono::milliseconds duration = std::chrono::milliseconds(500), int times = 0);
   ~BlinkText() override;
   KivColor currentColor() const { return current_; }
+  // Whether it still pulses (always, with `times` 0).
+  bool pulsing() const { return tick_ != 0; }
 
  private:
   void paint(KivColor colour);

@@ -8,6 +8,7 @@
 #include "pkg_core_ui/i_application.h"
 #include "pkg_locale/kiv_locale_model.h"
 #include "pkg_widgets/kiv_disabled.h"
+#include "pkg_widgets/kiv_screen_host.h"
 
 // The flag dropdown in the window's header through which the operator picks
 // the language. It follows the locale model (updated in the next frame after
@@ -35,7 +36,7 @@ class KivLocalePickerView : public KivDisabled {
   Gtk::ComboBox combo_;
   Glib::RefPtr<Gtk::ListStore> store_;
   KivChangeNotifier::ListenerId listener_ = 0;
-  guint tick_ = 0;
+  KivNextFrame nextFrame_;
   bool following_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/label.h>
-#include <gtkmm/scrolledwindow.h>
 
 #include <limits>
 #include <memory>
@@ -11,6 +10,8 @@
 #include "pkg_rate_limit/kiv_timers.h"
 #include "pkg_themes/kiv_color.h"
 #include "pkg_widgets/kiv_log_viewer_store.h"
+#include "pkg_widgets/kiv_screen_host.h"
+#include "pkg_widgets/kiv_scroll_container.h"
 
 // The colour a log line's message is drawn in, by its severity.
 KivColor kivLogSeverityColor(ErrorSeverity severity);
@@ -22,7 +23,7 @@ inline constexpr KivColor kKivLogTimeColor{0xFFDC3545};
 // add and clear actions and rebuilds in the next frame; with a finite line
 // limit it shows only the most recent lines and scrolls to the end 150 ms
 // after the last line of a burst.
-class KivLogViewer : public Gtk::ScrolledWindow {
+class KivLogViewer : public KivScrollContainer {
  public:
   struct Fields {
     int padding = 10;
@@ -54,7 +55,7 @@ class KivLogViewer : public Gtk::ScrolledWindow {
   std::vector<Row> rows_;
   std::vector<KivActionSubscription> subscriptions_;
   std::unique_ptr<KivTimer> scrollTimer_;
-  guint tick_ = 0;
+  KivNextFrame nextFrame_;
   int builds_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -43,6 +43,24 @@ class KivScreenHost {
   sigc::connection unrealized_;
 };
 
+// Runs `work` once in the widget's next frame, however often it is asked
+// before then (a part that follows a model never rebuilds inside the
+// model's notification). Nothing runs after this object is gone.
+class KivNextFrame {
+ public:
+  KivNextFrame(Gtk::Widget& widget, std::function<void()> work)
+      : widget_(widget), work_(std::move(work)) {}
+  ~KivNextFrame();
+  KivNextFrame(const KivNextFrame&) = delete;
+  KivNextFrame& operator=(const KivNextFrame&) = delete;
+  void request();
+
+ private:
+  Gtk::Widget& widget_;
+  std::function<void()> work_;
+  guint tick_ = 0;
+};
+
 // The place on screen of a part that is rebuilt: each product replaces the
 // one shown before (a consumer's `show`).
 class KivWidgetSlot : public Gtk::Box {

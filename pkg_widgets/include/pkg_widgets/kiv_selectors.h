@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "pkg_core_ui/i_application.h"
+#include "pkg_widgets/kiv_border_container.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_disabled.h"
+#include "ui_engine/messenger.h"
 
 // The system's file and folder dialogs, opened without blocking: the answer
 // comes later through `done`, with the chosen path, nothing (cancelled) or
@@ -27,16 +29,19 @@ class KivPathDialogs {
   virtual void pickDirectory(const std::string& initialDirectory, Done done) = 0;
 };
 
-// The dialogs of GTK, opened asynchronously over `parent`'s window.
-class KivGtkPathDialogs : public KivPathDialogs {
+// The platform's native dialogs, reached over the channel "file_chooser"
+// (methods pickFile and pickDirectory, answered with the chosen path or
+// nothing). An error answer is logged at SEVERE on the picker's logger and
+// handed on as the dialog's error.
+class KivChannelPathDialogs : public KivPathDialogs {
  public:
-  explicit KivGtkPathDialogs(Gtk::Widget& parent) : parent_(parent) {}
+  explicit KivChannelPathDialogs(ui_engine::Messenger& messenger) : messenger_(messenger) {}
   void pickFile(const std::string& initialDirectory, const std::string& groupLabel,
                 const std::vector<std::string>& extensions, Done done) override;
   void pickDirectory(const std::string& initialDirectory, Done done) override;
 
  private:
-  Gtk::Widget& parent_;
+  ui_engine::Messenger& messenger_;
 };
 
 // The label of a file dialog's type group: the hint, a blank and the
@@ -78,7 +83,7 @@ class KivPathSelector : public KivDisabled {
   KivFilledButton& folderButton() { return *folderButton_; }
   KivFilledButton* clearButton() { return clearButton_; }
   Gtk::Label& shownText() { return shownText_; }
-  Gtk::Frame& frame() { return frame_; }
+  Gtk::Frame& frame() { return frame_.frame(); }
 
  private:
   void adoptFields();
@@ -95,8 +100,7 @@ class KivPathSelector : public KivDisabled {
   bool busy_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Gtk::Box row_;
-  KivDisabled frameDisabled_;
-  Gtk::Frame frame_;
+  KivBorderContainer frame_;
   Gtk::Label shownText_;
   KivFilledButton* clearButton_ = nullptr;
   KivFilledButton* folderButton_ = nullptr;

@@ -10,15 +10,8 @@
 #include <vector>
 
 #include "pkg_themes/kiv_color.h"
+#include "pkg_widgets/kiv_border_decoration.h"
 #include "pkg_widgets/kiv_buttons.h"
-
-// How a tag's box looks.
-struct KivTagDecoration {
-  KivColor background = kKivTransparent;
-  KivColor border = kKivTransparent;
-  double radius = 0;
-  bool operator==(const KivTagDecoration&) const = default;
-};
 
 // How a tag's text looks.
 struct KivTagTextStyle {
@@ -35,7 +28,7 @@ class KivSimpleTagsContainer : public Gtk::EventBox {
     std::string cursor = "pointer";
     std::function<void()> onTap = {};
     std::function<void()> onEdit = {};
-    KivTagDecoration decoration = {};
+    KivBorderDecoration decoration = {};
     KivTagTextStyle textStyle = {};
   };
   explicit KivSimpleTagsContainer(Fields fields);
@@ -63,7 +56,7 @@ class KivSimpleTags : public Gtk::FlowBox {
     std::string cursor = "pointer";
     std::function<void(const std::string&)> onTap = {};
     std::function<void(const std::string&)> onEdit = {};
-    std::function<KivTagDecoration(const std::string&)> decorationBuilder = {};
+    std::function<KivBorderDecoration(const std::string&)> decorationBuilder = {};
     std::function<KivTagTextStyle(const std::string&)> textStyleBuilder = {};
     double spacing = 20.0 / 3.0;
   };

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/token_player.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace engine_players;
+
 std::string output(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"),
                                              pclose);
@@ -33,48 +36,10 @@ std::string output(const std::string& command) {
   return text;
 }
 
-struct Rgb {
-  int r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  }
-};
-
-// A page rendered at one pixel per point, y counted from the page's top.
-class Raster {
- public:
-  Raster(const std::string& pdf, int page) {
-    const std::string base = pdf + "-page" + std::to_string(page);
-    output("pdftoppm -r 72 -f " + std::to_string(page) + " -l " + std::to_string(page) +
-           " -singlefile " + pdf + " " + base);
-    std::ifstream in(base + ".ppm", std::ios::binary);
-    std::string magic;
-    int depth = 0;
-    in >> magic >> width_ >> height_ >> depth;
-    in.get();
-    pixels_.resize(static_cast<std::size_t>(width_ * height_ * 3));
-    in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
-  }
-  // The pixel at PDF point (x, y), y counted from the bottom as in the page.
-  Rgb at(int x, int y) const {
-    const std::size_t i = static_cast<std::size_t>(((height_ - 1 - y) * width_ + x) * 3);
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
-
- private:
-  int width_ = 0, height_ = 0;
-  std::vector<unsigned char> pixels_;
-};
-
 class DrawingRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
+    ASSERT_TRUE(engine_players::engineBuilt());
     std::string pattern = (fs::temp_directory_path() / "drawingXXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     file_ = folder_ + "/drawing.pdf";

@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/generator_runner.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -25,6 +26,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
+using engine_players::Events;
 using ferrowin_test::run;
 
 // The words of every page of a PDF, one text per page.
@@ -51,29 +53,10 @@ std::vector<std::string> pageTexts(const std::string& file) {
   return pages;
 }
 
-struct Events : IControllerListener, ITaskListener {
-  void onControllerStartDocument() override {}
-  void onControllerEndDocument() override {}
-  void onControllerStartPage() override { lines.push_back("start page"); }
-  void onControllerEndPage() override { lines.push_back("end page"); }
-  void onControllerError(const std::string& message) override {
-    lines.push_back("error " + message);
-  }
-  void onTaskProgression(int, int) override {}
-  void onTaskProgressValue(int) override {}
-  void onTaskFileCreated(const File&) override {}
-  void onTaskError(const std::string& message) override { lines.push_back("task " + message); }
-  std::vector<std::string> lines;
-};
-
 class PlaceEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
+    ASSERT_TRUE(engine_players::engineBuilt());
     std::string pattern = (fs::temp_directory_path() / "placeplayXXXXXX").string();
     folder_ = mkdtemp(pattern.data());
     // Three pages: A (300 x 400, trim and bleed boxes), B (500 x 300, landscape,
@@ -121,12 +104,8 @@ TEST_F(PlaceEngineTest, MergedPagesKeepTheirOrderSizesAndBoxesAndAMissingFileIsS
   const std::string out = folder_ + "/stack.pdf";
   EXPECT_THAT(pageTexts(out), ElementsAre("ALPHA", "BRAVO", "CHARLIE", "CHARLIE", "ALPHA"));
   const std::string missingName = folder_ + "/missing.pdf";
-  std::vector<std::string> errors;
-  for (const std::string& line : events.lines) {
-    if (!line.starts_with("start") && !line.starts_with("end")) errors.push_back(line);
-  }
-  EXPECT_THAT(errors, ElementsAre("error File does not exist: " + missingName,
-                                  "task File does not exist: " + missingName));
+  EXPECT_THAT(events.errors(), ElementsAre("error File does not exist: " + missingName,
+                                           "task File does not exist: " + missingName));
   const std::string info = run("pdfinfo -box -f 1 -l 5 '" + out + "'");
   EXPECT_THAT(info, HasSubstr("Pages:           5"));
   EXPECT_THAT(info, HasSubstr("Page    1 size:  300 x 400 pts"));

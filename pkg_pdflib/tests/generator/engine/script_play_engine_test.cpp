@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_core/kiv_paths.h"
 #include "pkg_pdflib/generator/generator_runner.h"
 #include "pkg_pdflib/pdflib_loader.h"
@@ -31,11 +32,7 @@ using ferrowin_test::run;
 class ScriptPlayEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
+    ASSERT_TRUE(engine_players::engineBuilt());
     std::string pattern = (fs::temp_directory_path() / "scriptplayXXXXXX").string();
     folder_ = mkdtemp(pattern.data());
   }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/text_flow_players.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -66,11 +67,7 @@ Word find(const std::vector<Word>& all, const std::string& text) {
 class TextFlowEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
+    ASSERT_TRUE(engine_players::engineBuilt());
     std::string pattern = (fs::temp_directory_path() / "textflowsXXXXXX").string();
     folder = mkdtemp(pattern.data());
     wrapper = std::make_unique<PdflibWrapper>(false);
