@@ -536,6 +536,7 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   parts_.emplace_back(packagePage);
   footerLeft->pack_start(*packagePage, false, false);
   auto* feedback = new FeedbackButton();
+  feedback_ = feedback;
   parts_.emplace_back(feedback);
   footerLeft->pack_start(*feedback, false, false);
   if (auto* footer = KivProvider<FooterWidgetsBuilder>::maybeOf(position);

@@ -18,6 +18,7 @@
 #include "pkg_simple_runner/shell_startup.h"
 #include "pkg_state_management/kiv_navigator_key.h"
 #include "pkg_state_management/kiv_task_queue.h"
+#include "pkg_themes/kiv_theme_css.h"
 #include "pkg_themes/kiv_theme_model.h"
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_screen_host.h"
@@ -296,7 +297,15 @@ void simpleRunner(UiEngineView* view, SimpleRunnerSetup setup) {
     }
     root = s.wrapper.builder ? s.wrapper.builder(app) : app;
   } catch (const LocalServiceNotPresentException& missing) {
-    root = Gtk::make_managed<KivFailedApplication>(s.title, missing.message());
+    // No provider exists: the failure screen shows in the light theme.
+    static KivScreenStyle style;
+    style.load(kivThemeCss(KivThemeModel().light()));
+    auto* page = Gtk::make_managed<Gtk::EventBox>();
+    auto paint = Gtk::CssProvider::create();
+    paint->load_from_data("* { background-color: @theme_bg_color; }");
+    page->get_style_context()->add_provider(paint, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    page->add(*Gtk::make_managed<KivFailedApplication>(s.title, missing.message()));
+    root = page;
   }
   root->show_all();
   ui_engine_view_set_root_widget(view, GTK_WIDGET(root->gobj()));

@@ -1,6 +1,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "ferrowin_test/main_loop.h"
 
 #include <atomic>
 #include <filesystem>
@@ -18,21 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  }
-  return true;
-}
+using ferrowin_test::turnMainLoopUntil;
 
 // Lets the main loop handle what is queued now (port messages, the store's
 // queued additions, its paced change stream).
 void settle() {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-  pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+  turnMainLoopUntil([&] { return std::chrono::steady_clock::now() >= until; });
 }
 
 class TestForm : public FormParametersProvider {
@@ -90,7 +84,7 @@ struct Fixture : ::testing::Test {
 
   // Runs until the run's closing lines are in the store.
   void awaitReady(std::size_t readyEvents = 1) {
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(turnMainLoopUntil([&] {
       return std::count(events.begin(), events.end(), "ready") >= std::ptrdiff_t(readyEvents);
     }));
     settle();
@@ -209,7 +203,7 @@ TEST_F(RunControl, EveryMessageKindOfTheWorkerReachesLogCrumbsAndBus) {
   EXPECT_FALSE(model.aborting());
 
   // The run log holds every line of the run, the closing ones included.
-  ASSERT_TRUE(pumpUntil([&] { return fs::exists(logFile()); }));
+  ASSERT_TRUE(turnMainLoopUntil([&] { return fs::exists(logFile()); }));
   std::ifstream in(logFile());
   std::vector<std::string> fileLines;
   for (std::string line; std::getline(in, line);) fileLines.push_back(line);
@@ -245,7 +239,7 @@ TEST_F(RunControl, AbortStopsALongRunAndTheClosingLinesFollow) {
     sawAbort = port.isAborted();
   });
   runner.process(*form);
-  ASSERT_TRUE(pumpUntil([&] { return model.abortPort().has_value(); }));
+  ASSERT_TRUE(turnMainLoopUntil([&] { return model.abortPort().has_value(); }));
   runner.abort();
   EXPECT_TRUE(model.aborting());
   awaitReady();
@@ -341,12 +335,12 @@ TEST_F(RunControl, ARunAfterAFailureNeverSendsItsAbortToTheOldWorker) {
   EXPECT_EQ(oldAborts, 1);
 
   runner.process(*form);
-  ASSERT_TRUE(pumpUntil([&] { return events.size() == 3; }));  // busy, ready, busy
+  ASSERT_TRUE(turnMainLoopUntil([&] { return events.size() == 3; }));  // busy, ready, busy
   EXPECT_FALSE(model.abortPort().has_value());
   // Abort before the new worker has registered: nothing goes to the old one.
   runner.abort();
   registerNow.set_value();
-  ASSERT_TRUE(pumpUntil([&] { return model.abortPort().has_value(); }));
+  ASSERT_TRUE(turnMainLoopUntil([&] { return model.abortPort().has_value(); }));
   runner.abort();
   finishNow.set_value();
   awaitReady(2);

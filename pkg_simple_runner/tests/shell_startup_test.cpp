@@ -2,7 +2,9 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include "ferrowin_test/main_loop.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,15 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  }
-  return true;
-}
+using ferrowin_test::turnMainLoopUntil;
 
 struct Scratch : ::testing::Test {
   Scratch()
@@ -62,7 +56,7 @@ TEST_F(PackageManager, TheReminderFollowsTheAnswerWithoutHoldingUpTheWindow) {
     KivGlibTimers timers;
     bool reminded = false;
     PackageManagerCheck check(manager, timers, std::chrono::seconds(10), [&] { reminded = true; });
-    ASSERT_TRUE(pumpUntil([&] { return check.outcome() != O::asking; })) << c.script;
+    ASSERT_TRUE(turnMainLoopUntil([&] { return check.outcome() != O::asking; })) << c.script;
     EXPECT_EQ(check.outcome(), c.outcome) << (c.script ? c.script : "absent");
     EXPECT_EQ(reminded, c.reminded) << (c.script ? c.script : "absent");
   }
@@ -77,13 +71,14 @@ TEST_F(PackageManager, AHangingPackageManagerIsGivenUpAndKilled) {
                             [&] { reminded = true; });
   // The check has returned while the package manager still runs.
   EXPECT_EQ(check.outcome(), PackageManagerCheck::Outcome::asking);
-  ASSERT_TRUE(pumpUntil([&] { return check.outcome() != PackageManagerCheck::Outcome::asking; }));
+  ASSERT_TRUE(
+      turnMainLoopUntil([&] { return check.outcome() != PackageManagerCheck::Outcome::asking; }));
   EXPECT_EQ(check.outcome(), PackageManagerCheck::Outcome::timedOut);
   EXPECT_FALSE(reminded);
   int pid = 0;
   std::ifstream(root / "brew.pid") >> pid;
   ASSERT_GT(pid, 0);
-  EXPECT_TRUE(pumpUntil([&] { return ::kill(pid, 0) != 0; }, std::chrono::seconds(3)));
+  EXPECT_TRUE(turnMainLoopUntil([&] { return ::kill(pid, 0) != 0; }, std::chrono::seconds(3)));
 }
 
 using ReadyGate = Scratch;
@@ -128,7 +123,7 @@ TEST_F(ReadyGate, ABridgeThatCannotTakeItsPortKeepsTheSplash) {
   ShellReadyGate gate({LocalService::sqlQuery}, SqlApplicationPorts::example, sql, timers,
                       log.hooks());
   gate.run();
-  ASSERT_TRUE(pumpUntil([&] { return log.steps.size() == 3; }));
+  ASSERT_TRUE(turnMainLoopUntil([&] { return log.steps.size() == 3; }));
   EXPECT_EQ(log.steps,
             (std::vector<std::string>{
                 "not ready", "not ready",
@@ -140,7 +135,7 @@ TEST_F(ReadyGate, ABridgeThatCannotTakeItsPortKeepsTheSplash) {
   ShellReadyGate open({LocalService::sqlQuery}, SqlApplicationPorts::example, sql, timers,
                       second.hooks());
   open.run();
-  ASSERT_TRUE(pumpUntil([&] { return second.steps.size() == 3; }));
+  ASSERT_TRUE(turnMainLoopUntil([&] { return second.steps.size() == 3; }));
   EXPECT_EQ(second.steps, (std::vector<std::string>{"not ready", "ready", "navigate"}));
   bool stopped = false;
   open.onWindowClose();

@@ -2,8 +2,10 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
+#include "ferrowin_test/main_loop.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,15 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  }
-  return true;
-}
+using ferrowin_test::turnMainLoopUntil;
 
 bool processExists(int pid) {
   return pid > 0 && ::kill(pid, 0) == 0;
@@ -59,7 +53,7 @@ struct Installation : ::testing::Test {
   int startAndWait(SqlQueryService& sql) {
     std::optional<int> pid;
     sql.start(SqlApplicationPorts::example, [&](int answer) { pid = answer; });
-    EXPECT_TRUE(pumpUntil([&] { return pid.has_value(); }));
+    EXPECT_TRUE(turnMainLoopUntil([&] { return pid.has_value(); }));
     return pid.value_or(0);
   }
 
@@ -79,8 +73,8 @@ TEST_F(SqlBridge, ARunningBridgeListensOnTheApplicationPortUntilStopped) {
   EXPECT_NE(sql->output().find("listening on 10980"), std::string::npos);
   bool stopped = false;
   sql->stop([&] { stopped = true; });
-  ASSERT_TRUE(pumpUntil([&] { return stopped; }));
-  ASSERT_TRUE(pumpUntil([&] { return !processExists(pid); }, std::chrono::seconds(3)));
+  ASSERT_TRUE(turnMainLoopUntil([&] { return stopped; }));
+  ASSERT_TRUE(turnMainLoopUntil([&] { return !processExists(pid); }, std::chrono::seconds(3)));
 }
 
 TEST_F(SqlBridge, APortConflictOnEitherOutputStopsTheBridge) {
@@ -94,7 +88,8 @@ TEST_F(SqlBridge, APortConflictOnEitherOutputStopsTheBridge) {
     EXPECT_EQ(startAndWait(*sql), -1) << "redirect '" << redirect << "'";
     int bridgePid = 0;
     std::ifstream(root / "bridge.pid") >> bridgePid;
-    EXPECT_TRUE(pumpUntil([&] { return !processExists(bridgePid); }, std::chrono::seconds(3)))
+    EXPECT_TRUE(
+        turnMainLoopUntil([&] { return !processExists(bridgePid); }, std::chrono::seconds(3)))
         << "the conflicting bridge still runs";
   }
 }

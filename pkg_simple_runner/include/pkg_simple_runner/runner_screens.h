@@ -147,6 +147,7 @@ class SimpleRunnerPage : public Gtk::Box {
   WorkerRunnerView& runner() { return *runner_; }
   WorkerProgressView& progress() { return *progress_; }
   SimpleRunnerPageController& controller() { return *controller_; }
+  FeedbackButton& feedbackButton() { return *feedback_; }
 
  private:
   KivBuildContext& position_;
@@ -155,6 +156,7 @@ class SimpleRunnerPage : public Gtk::Box {
   std::unique_ptr<WorkerProgressView> progress_;
   std::unique_ptr<KivLocalePickerView> localePicker_;
   std::unique_ptr<KivIconButton> darkModeToggle_;
+  FeedbackButton* feedback_ = nullptr;
   std::vector<std::unique_ptr<Gtk::Widget>> parts_;
   std::vector<std::pair<KivChangeNotifier*, KivChangeNotifier::ListenerId>> listeners_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -147,6 +147,12 @@ def scripted_and_aborted_runs(program, output):
     project = os.path.join(output, "project demo")
     os.makedirs(home)
     os.makedirs(project)
+    # A package manager with an outdated package, where the shell looks for it.
+    brew = os.path.join(output, "linuxbrew", ".linuxbrew", "bin", "brew")
+    os.makedirs(os.path.dirname(brew))
+    with open(brew, "w") as f:
+        f.write("#!/bin/sh\necho 'cairo (1.16) < 1.18'\n")
+    os.chmod(brew, 0o755)
     process = start(program, home, {"project": project})
     app = application(process)
 
@@ -159,7 +165,15 @@ def scripted_and_aborted_runs(program, output):
     check(find(app, name="Project folder", role=pyatspi.ROLE_TEXT), "the form is missing")
     for part in ("Language", "Dark mode", "Feedback", "parcelry", "Log", "Breadcrumbs"):
         check(find(app, name=part, visible=False), "no part named " + part)
+    wait_for("the package manager's reminder",
+             lambda: find(app, contains="Please consider updating your brew dependencies"))
     screenshot(output, "2-runner-page")
+    window = subprocess.run(["xdotool", "search", "--name", "^Pellmoor$"], capture_output=True,
+                            text=True, check=True).stdout.split()[0]
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                              capture_output=True, text=True, check=True).stdout
+    check("WIDTH=1280" in geometry and "HEIGHT=720" in geometry,
+          "the window is not 1280 by 720: " + geometry)
 
     # The scripted run: every kind of message, on the worker thread.
     press(start_button)

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "ferrowin_test/gtk_test.h"
+#include "pkg_core_ui/kiv_preferences.h"
+#include "pkg_locale/kiv_locale_model.h"
+#include "pkg_simple_runner/runner_screens.h"
+#include "pkg_simple_runner/simple_runner.h"
+#include "pkg_state_management/kiv_frame_scheduler.h"
+#include "pkg_widgets/kiv_screen_host.h"
+
+namespace {
+
+using ferrowin_test::pumpUntil;
+
+class JobForm : public FormParametersProvider {
+ public:
+  bool doValidate() override { return true; }
+};
+
+TEST(HeaderIconSeed, TheTitlesLeadingPartColoursTheBadge) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Pellmoor", "Pellmoor"},
+      {"Pellmoor - Stacks", "Pellmoor"},
+      {"Pell moor - Stacks", "Pell moor"},
+      {"Pell moor", "Pell"},
+      {"", ""},
+  };
+  for (const auto& [title, seed] : cases) EXPECT_EQ(headerIconSeed(title), seed) << title;
+  ferrowin_test::initGtk();
+  EXPECT_EQ(HeaderIcon("Pellmoor - Stacks").fill().argb, ColorExtension::fromText("Pellmoor").argb);
+}
+
+// The runner page in a window of its own, under the runner's providers.
+// GTK is up before any part of the fixture is made.
+struct GtkStarted {
+  GtkStarted() { ferrowin_test::initGtk(); }
+};
+
+struct RunnerPage : ::testing::Test {
+  RunnerPage()
+      : preferences(std::filesystem::temp_directory_path() /
+                    ("runner_page_" + std::to_string(::getpid())) / "preferences.json") {
+    KivPreferences::registerStore(std::make_shared<KivPreferencesStore>(preferences));
+    setup.title = "Pellmoor";
+    setup.formParameters = form;
+    setup.formParametersProvider = formParametersProviderOf(form);
+    setup.worker.workerCallback = [](std::shared_ptr<WorkerParameters>) {};
+    setup.worker.workerParametersCallback = [](KivBuildContext*, FormParametersProvider&,
+                                               const WorkerParameters& runner) {
+      return std::make_shared<WorkerParameters>(runner.sendPort, runner.text);
+    };
+    setup.form = [](KivBuildContext&) { return Gtk::make_managed<Gtk::Label>("the form"); };
+    host = std::make_unique<KivScreenHost>(notices);
+    std::vector<KivProviderEntry> entries;
+    for (auto& [name, provider] : runnerProviders(setup)) entries.push_back(provider);
+    position = &KivMultiProvider::place(host->root(), entries);
+    KivScreenHost::attach(notices, *position);
+    page = Gtk::make_managed<SimpleRunnerPage>(*position, setup.title, setup.form, *form);
+    notices.add(*page);
+    window = std::make_unique<ferrowin_test::TestWindow>(notices, 1280, 720);
+  }
+  ~RunnerPage() override {
+    window.reset();
+    notices.remove();
+    host->root().unmount();
+    KivPreferences::registerStore(nullptr);
+    std::filesystem::remove_all(preferences.parent_path());
+  }
+  template <class T>
+  T& provided() {
+    return KivProvider<T>::of(*position);
+  }
+
+  GtkStarted started;
+  std::filesystem::path preferences;
+  std::shared_ptr<JobForm> form = std::make_shared<JobForm>();
+  SimpleRunnerSetup setup;
+  RunnerNotices notices;
+  std::unique_ptr<KivScreenHost> host;
+  KivBuildContext* position = nullptr;
+  SimpleRunnerPage* page = nullptr;
+  std::unique_ptr<ferrowin_test::TestWindow> window;
+};
+
+TEST_F(RunnerPage, StartFollowsTheFormAndBusyHidesItBehindTheProgressBox) {
+  auto& runner = page->runner();
+  auto& start = runner.startButton();
+  ASSERT_TRUE(start.get_visible());
+  EXPECT_FALSE(start.button().get_sensitive() && start.get_sensitive() &&
+               start.get_opacity() == 1.0)
+      << "Start is usable while the form is invalid";
+  EXPECT_FALSE(runner.abortButton().get_visible());
+
+  provided<MyFormIsValidProvider>().setIsValid(true);
+  ASSERT_TRUE(pumpUntil([&] { return start.get_opacity() == 1.0; }));
+  // The caption follows the language at once.
+  for (const auto& [locale, caption] :
+       {std::pair{"en_US", "Start processing"}, std::pair{"nl_NL", "Start verwerking"}}) {
+    provided<KivLocaleModel>().setLocale(locale);
+    EXPECT_TRUE(pumpUntil([&] { return ferrowin_test::accessibleName(start.button()) == caption; }))
+        << caption;
+  }
+
+  // The form itself sets busy (while it reads a spreadsheet).
+  provided<BusyProvider>().setBusy(true);
+  ASSERT_TRUE(pumpUntil([&] { return !start.get_visible(); }));
+  ASSERT_TRUE(pumpUntil([&] { return page->progress().get_visible(); }));
+  provided<KivEventBus>().fire(ProgressEvent{1, 4, false});
+  ASSERT_TRUE(pumpUntil([&] { return page->progress().primaryCounter().get_visible(); }));
+  EXPECT_EQ(page->progress().primaryCounter().get_text(), "1 / 4");
+  EXPECT_DOUBLE_EQ(page->progress().primaryBar().get_fraction(), 0.25);
+  EXPECT_FALSE(page->progress().secondaryBar().get_visible());
+
+  provided<BusyProvider>().setBusy(false);
+  ASSERT_TRUE(pumpUntil([&] { return start.get_visible(); }));
+  EXPECT_FALSE(page->progress().get_visible());
+}
+
+TEST_F(RunnerPage, AReadyEventShowsTheNoticeAndAnExceptionTheToast) {
+  provided<KivEventBus>().fire(BusyEvent{});
+  provided<KivEventBus>().fire(ReadyEvent{});
+  ASSERT_TRUE(pumpUntil([&] { return !notices.snackBarTexts().empty(); }));
+  const auto texts = notices.snackBarTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_TRUE(texts[0] == "Ready..." || texts[0] == "Klaar...") << texts[0];
+
+  provided<KivEventBus>().fire(
+      ExceptionEvent{WorkerException(std::make_exception_ptr(std::runtime_error("Sheet broke")))});
+  ASSERT_TRUE(pumpUntil([&] { return !notices.toastText().empty(); }));
+  EXPECT_EQ(notices.toastText(), "Sheet broke");
+}
+
+TEST_F(RunnerPage, FeedbackThatCannotBeMailedShowsTheReason) {
+  // No mail server listens on this machine's port 25.
+  ::setenv("KIV_SMTP_HOST", "127.0.0.1", 1);
+  auto& button = page->feedbackButton();
+  EXPECT_EQ(ferrowin_test::accessibleName(button.button()), "Feedback");
+  button.button().clicked();
+  ASSERT_NE(button.feedbackWindow(), nullptr);
+  Gtk::Window& feedback = *button.feedbackWindow();
+  ASSERT_TRUE(pumpUntil([&] { return feedback.get_mapped(); }));
+  Gtk::TextView* comment = nullptr;
+  Gtk::Button* send = nullptr;
+  std::function<void(Gtk::Widget&)> search = [&](Gtk::Widget& widget) {
+    if (auto* view = dynamic_cast<Gtk::TextView*>(&widget)) comment = view;
+    if (auto* b = dynamic_cast<Gtk::Button*>(&widget); b && b->get_label() == "Send") send = b;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (auto* child : container->get_children()) search(*child);
+    }
+  };
+  search(feedback);
+  ASSERT_NE(comment, nullptr);
+  ASSERT_NE(send, nullptr);
+  EXPECT_EQ(ferrowin_test::accessibleName(*comment), "Comment");
+  comment->get_buffer()->set_text("The second list\nis missing");
+  send->clicked();
+  ASSERT_TRUE(
+      pumpUntil([&] { return !notices.snackBarTexts().empty(); }, std::chrono::seconds(15)));
+  const std::string shown = notices.snackBarTexts().front();
+  EXPECT_NE(shown, "Thank you for your feedback!");
+  EXPECT_FALSE(shown.empty());
+  EXPECT_TRUE(pumpUntil([&] { return button.feedbackWindow() == nullptr; }));
+  ::unsetenv("KIV_SMTP_HOST");
+}
+
+}  // namespace
