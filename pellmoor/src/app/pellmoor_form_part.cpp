@@ -18,9 +18,10 @@ std::string localeAt(KivBuildContext& position) {
 
 }  // namespace
 
-PellmoorFormPart::PellmoorFormPart(KivBuildContext& position, MyFormParametersProvider& form,
+PellmoorFormPart::PellmoorFormPart(KivBuildContext& position, ui_engine::Messenger& messenger,
+                                   MyFormParametersProvider& form,
                                    std::vector<StartupNotice> notices)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialogs_(*this) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialogs_(messenger) {
   auto& busy = KivProvider<BusyProvider>::of(position);
   auto& bus = KivProvider<KivEventBus>::of(position);
   auto& valid = KivProvider<MyFormIsValidProvider>::of(position);

@@ -17,6 +17,7 @@
 #include "pkg_locale/kiv_locale_model.h"
 #include "pkg_simple_runner/simple_runner.h"
 #include "ui_engine/application_entry.h"
+#include "ui_engine/ui_engine.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ extern "C" __attribute__((visibility("default"))) void ui_engine_application_mai
         return myWorkerParametersCallback(textAt(context),
                                           static_cast<MyFormParametersProvider&>(form), runner);
       }};
-  setup.form = [formParameters, notices](KivBuildContext& position) -> Gtk::Widget* {
-    return Gtk::make_managed<PellmoorFormPart>(position, *formParameters, notices);
+  ui_engine::Messenger& messenger = ui_engine_view_get_messenger(view);
+  setup.form = [formParameters, notices, &messenger](KivBuildContext& position) -> Gtk::Widget* {
+    return Gtk::make_managed<PellmoorFormPart>(position, messenger, *formParameters, notices);
   };
   setup.formParameters = formParameters;
   setup.formParametersProvider = formParametersProviderOf(formParameters);

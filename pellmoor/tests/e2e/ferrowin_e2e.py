@@ -127,6 +127,25 @@ def choose_in_file_dialog(operator, app, path):
         app, lambda n: n.getRoleName() == "file chooser" and operator.showing(n), first=True))
 
 
+def start_program(operator, command, environment, log_path):
+    """Starts the program and waits for its window. A busy machine's display
+    may refuse the very first connection: the program is then started once
+    more."""
+    for attempt in range(2):
+        with open(log_path, "w") as log:
+            program = subprocess.Popen(command, env=environment, stdout=log,
+                                       stderr=subprocess.STDOUT)
+        app = wait_for("the Pellmoor window", lambda: operator.application() or
+                       (program.poll() is not None and "ended"), timeout=60)
+        if app != "ended":
+            return program, app
+        with open(log_path) as log:
+            output = log.read()
+        if attempt == 1 or "cannot open display" not in output:
+            raise Failure("ferrowin ended before its window showed:\n" + output)
+    raise Failure("unreachable")
+
+
 def check_pdf(path):
     checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
     if checked.returncode != 0:
@@ -179,11 +198,9 @@ def main():
         os.makedirs(home)
         environment = dict(os.environ, HOME=home, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
                            GTK_USE_PORTAL="0")
-        log = open(os.path.join(artefacts, "ferrowin.log"), "w")
         root = os.path.join(project, "nowhere") if scenario == "missing-root" else project
-        program = subprocess.Popen([os.path.join(bundle, "ferrowin"), "--root", root],
-                                   env=environment, stdout=log, stderr=subprocess.STDOUT)
-        app = wait_for("the Pellmoor window", operator.application, timeout=60)
+        program, app = start_program(operator, [os.path.join(bundle, "ferrowin"), "--root", root],
+                                     environment, os.path.join(artefacts, "ferrowin.log"))
         if scenario == "missing-root":
             # The form starts without a root and the log says why.
             wait_for("the missing-root line", lambda: any(
