@@ -17,6 +17,7 @@
 #include "pkg_core_ui/i_application.h"
 #include "pkg_simple_runner/simple_runner_text.h"
 #include "pkg_state_management/kiv_change_notifier.h"
+#include "pkg_widgets/kiv_border_container.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_disabled.h"
 #include "pkg_widgets/kiv_selectors.h"
@@ -71,6 +72,7 @@ class MyForm : public Gtk::Box {
     return spreadsheetSelectors_[static_cast<std::size_t>(sheet)];
   }
   Gtk::Widget* selectionBar() { return selectionBar_; }
+  Gtk::ScrolledWindow& listScroll() { return listScroll_; }
   LabelEditorDialog* labelEditor() { return labelEditor_.get(); }
   // The tile text of a listed file: label, line break, tag.
   std::string tileText(const MyFormParametersProvider::FilePtr& file);
@@ -113,8 +115,8 @@ class MyForm : public Gtk::Box {
   std::array<KivPathSelector*, 3> spreadsheetSelectors_{};
   Customer shownCustomer_ = Customer::Generic;
   bool spreadsheetSelectorsShown_ = false;
-  KivDisabled listArea_;
-  Gtk::Frame listFrame_;
+  KivBorderContainer listArea_;
+  sigc::connection windowResized_;
   Gtk::Box listBox_{Gtk::ORIENTATION_VERTICAL};
   Gtk::ScrolledWindow listScroll_;
   KivSimpleTags* tags_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <glibmm/main.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "pellmoor/label_editor_dialog.h"
@@ -13,6 +14,10 @@
 namespace {
 
 using CustomerSheet = FormParseHandlers::Sheet;
+
+// The share of the window's height the distribution lists may take.
+constexpr double kListAreaHeightShare = 0.35;
+constexpr int kInitialWindowHeight = 720;
 
 constexpr std::array<CustomerSheet, 3> kSheets = {CustomerSheet::tovikWinkelExemplaren,
                                                   CustomerSheet::tovikExtraBonItems,
@@ -98,15 +103,23 @@ MyForm::MyForm(Context context)
   pack_start(*rootSelector_, Gtk::PACK_SHRINK);
   pack_start(spreadsheetBox_, Gtk::PACK_SHRINK);
 
-  listFrame_.set_label(
-      choose("Selecteer te verwerken spreadsheets", "Select spreadsheets to process"));
   listScroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   listScroll_.set_propagate_natural_height(true);
-  listScroll_.set_max_content_height(250);
+  listScroll_.set_max_content_height(kListAreaHeightShare * kInitialWindowHeight);
   listScroll_.add(listBox_);
-  listFrame_.add(listScroll_);
-  listArea_.add(listFrame_);
+  listArea_.frame().add(listScroll_);
   pack_start(listArea_, Gtk::PACK_SHRINK);
+  // The lists never take more than their share of the window's height.
+  signal_hierarchy_changed().connect([this](Gtk::Widget*) {
+    windowResized_.disconnect();
+    if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+      windowResized_ = window->signal_size_allocate().connect([this](Gtk::Allocation& area) {
+        const int limit = std::max(80, static_cast<int>(kListAreaHeightShare * area.get_height()));
+        if (limit != listScroll_.get_max_content_height())
+          listScroll_.set_max_content_height(limit);
+      });
+    }
+  });
 
   formListener_ = context_.form.addListener([this] {
     watchFiles();
@@ -118,6 +131,7 @@ MyForm::MyForm(Context context)
 
 MyForm::~MyForm() {
   *alive_ = false;
+  windowResized_.disconnect();
   context_.form.removeListener(formListener_);
   context_.busyNotifier.removeListener(busyListener_);
 }
@@ -186,7 +200,7 @@ void MyForm::rebuild() {
       .language = [runnerText] { return runnerText->languageCode(); },
   });
   rootSelector_->get_accessible()->set_name(runnerText->projectRootLabel());
-  listFrame_.set_label(
+  listArea_.setTitle(
       choose("Selecteer te verwerken spreadsheets", "Select spreadsheets to process"));
   listArea_.setDisabled(busy);
   rebuildSpreadsheetSelectors();

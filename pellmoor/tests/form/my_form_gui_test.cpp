@@ -111,6 +111,9 @@ TEST_F(MyFormGui, choosingARootShowsCustomerSelectorsAndTilesAndSelectionEnables
   EXPECT_EQ(formView->spreadsheetSelector(CustomerSheet::bramwickExtraBonItems), nullptr);
   EXPECT_NE(formView->selectionBar(), nullptr);
   EXPECT_FALSE(valid);
+  // The lists take at most 35 % of the window's height.
+  EXPECT_EQ(formView->listScroll().get_max_content_height(),
+            static_cast<int>(0.35 * window->window().get_allocated_height()));
 
   click(*tiles[1]);
   pump();
