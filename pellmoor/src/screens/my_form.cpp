@@ -306,6 +306,9 @@ void MyForm::rebuildTags() {
   shownTiles_ = shown;
   if (tags_ == nullptr) {
     tags_ = Gtk::make_managed<KivSimpleTags>(fields);
+    // The area's height follows the rows of tiles at the window's width (at
+    // least 1280): four tiles of 240 fit a row.
+    tags_->set_min_children_per_line(4);
     listBox_.pack_start(*tags_, Gtk::PACK_SHRINK);
   } else {
     tags_->update(fields);
