@@ -254,3 +254,42 @@ TEST_F(MyFormGui, labelEditorRowsAddAndChooseAWordThenOkStoresThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes the settings file of a project folder naming the extra-items sheet.
+void writeSettings(const std::filesystem::path& root, const std::string& sheet) {
+  MyFormParametersProvider writer(std::nullopt);
+  writer.setProjectRoot(std::make_shared<const Directory>(root.string()));
+  writer.setTovikExtraBonItemsFile(std::make_shared<const File>(sheet));
+  writer.doWriteToGuiJson();
+}
+
+TEST_F(MyFormGui, aRootChangeReadsOnlySpreadsheetsWhosePathChanged) {
+  const std::string items = project.file("klant/items.csv").string();
+  const std::string other =
+      project.write("klant/other.csv", "Relatienummer winkel,Tasjes\n14,1\n").string();
+  TestFolder samePath("Tovik/week04");
+  writeSettings(samePath.path(), items);
+  TestFolder otherPath("Tovik/week05");
+  writeSettings(otherPath.path(), other);
+
+  chooseRoot();
+  dialogs.next = items;
+  click(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->folderButton().button());
+  ASSERT_TRUE(pumpUntil([&] { return form.tovikExtraBonItemsData().size() == 2; }));
+
+  log.clear();
+  dialogs.next = samePath.path().string();
+  click(formView->rootSelector().folderButton().button());
+  pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(log, (std::vector<std::string>{"clear", "info: Customer: Tovik"}));
+  EXPECT_EQ(form.tovikExtraBonItemsData().size(), 2u);
+
+  dialogs.next = otherPath.path().string();
+  click(formView->rootSelector().folderButton().button());
+  ASSERT_TRUE(pumpUntil([&] { return form.tovikExtraBonItemsData().size() == 1; }));
+  EXPECT_EQ(form.tovikExtraBonItemsData()[0].relatienummerWinkel(), "000014");
+}
+
+}  // namespace
