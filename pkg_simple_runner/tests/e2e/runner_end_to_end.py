@@ -163,7 +163,7 @@ def scripted_and_aborted_runs(program, output):
                             lambda: find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON))
     check(not showing(splash), "the splash page is still shown")
     check(find(app, name="Project folder", role=pyatspi.ROLE_TEXT), "the form is missing")
-    for part in ("Language", "Dark mode", "Feedback", "parcelry", "Log", "Breadcrumbs"):
+    for part in ("Language", "dark mode", "Feedback", "parcelry", "Log", "Breadcrumbs"):
         check(find(app, name=part, visible=False), "no part named " + part)
     wait_for("the package manager's reminder",
              lambda: find(app, contains="Please consider updating your brew dependencies"))
@@ -228,7 +228,8 @@ def scripted_and_aborted_runs(program, output):
              lambda: "Abort processing" in open(log_file, encoding="utf-8").read())
 
     # Dark mode and the language switch live, and both are kept.
-    press(find(app, name="Dark mode", role=pyatspi.ROLE_PUSH_BUTTON))
+    press(find(app, name="dark mode", role=pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the toggle's new look", lambda: find(app, name="light mode"))
     preferences = os.path.join(home, ".config", "ferrowin", "preferences.json")
     wait_for("the dark mode kept", lambda: '"dark"' in open(preferences).read())
     time.sleep(0.3)  # the style sheet follows in the next frame; this is for the eye only
