@@ -350,6 +350,10 @@ void WorkerRunnerView::requestRebuild() {
       this);
 }
 
+void WorkerRunnerView::startRun() {
+  control_->process(formParameters_);
+}
+
 void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
@@ -381,7 +385,7 @@ void WorkerRunnerView::rebuild() {
                         // Start outside the click: the run's set-up never
                         // holds up the button's own event.
                         Glib::signal_idle().connect_once(
-                            [this] { control_->process(formParameters_); });
+                            sigc::mem_fun(*this, &WorkerRunnerView::startRun));
                       },
                   .label = [texts] { return texts->startProcessing(); },
                   .color = KivColor(0xFF198754),

@@ -97,6 +97,7 @@ class WorkerRunnerView : public Gtk::Frame {
 
  private:
   void requestRebuild();
+  void startRun();
   KivBuildContext& position_;
   FormParametersProvider& formParameters_;
   KivGlibTimers timers_;
