@@ -9,6 +9,7 @@
 #include "pkg_state_management/kiv_navigator_key.h"
 #include "pkg_state_management/kiv_provider.h"
 #include "pkg_themes/kiv_color.h"
+#include "pkg_themes/kiv_theme_model.h"
 #include "pkg_widgets/kiv_footer.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/kiv_locale_picker_view.h"
@@ -349,6 +350,10 @@ void WorkerRunnerView::requestRebuild() {
       this);
 }
 
+void WorkerRunnerView::startRun() {
+  control_->process(formParameters_);
+}
+
 void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
@@ -380,7 +385,7 @@ void WorkerRunnerView::rebuild() {
                         // Start outside the click: the run's set-up never
                         // holds up the button's own event.
                         Glib::signal_idle().connect_once(
-                            [this] { control_->process(formParameters_); });
+                            sigc::mem_fun(*this, &WorkerRunnerView::startRun));
                       },
                   .label = [texts] { return texts->startProcessing(); },
                   .color = KivColor(0xFF198754),
@@ -389,7 +394,8 @@ void WorkerRunnerView::rebuild() {
   if (!busy) start_->show_all_children();
 }
 
-WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(model) {
+WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model)
+    : model_(model), animation_(KivThemeModel().light().primaryColor) {
   set_size_request(520, -1);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
@@ -397,9 +403,7 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(mo
         "background-color: shade(@theme_selected_bg_color, 0.6); border: 1px solid "
         "@theme_selected_bg_color; border-radius: 5px;");
   row_.set_border_width(20);
-  animation_.set_size_request(100, 100);
   animation_.get_accessible()->set_name("Processing");
-  animation_.start();
   row_.pack_start(animation_, false, false);
   primary_.set_size_request(358, 10);
   secondary_.set_size_request(358, 10);
@@ -495,12 +499,7 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   parts_.emplace_back(divider);
   actions.push_back(divider);
   auto& darkMode = KivProvider<KivDarkModeModel>::of(position);
-  darkModeToggle_ = std::make_unique<KivIconButton>(
-      KivIconButton::Fields{.onPressed = [&darkMode] { darkMode.toggleMode(); },
-                            .icon = KivIcons::darkMode,
-                            .iconSize = 24,
-                            .accessibleName = "Dark mode"});
-  darkModeToggle_->set_margin_end(12);
+  darkModeToggle_ = std::make_unique<KivDarkModeToggleButton>(darkMode);
   actions.push_back(darkModeToggle_.get());
   auto* appBar = new KivAppBar(*titleRow(title, parts_), actions);
   parts_.emplace_back(appBar);
@@ -584,13 +583,11 @@ EmptyPage::EmptyPage(KivBuildContext& position, const std::string& title)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL) {
   auto* appBar = new KivAppBar(*titleRow(title, parts_));
   parts_.emplace_back(appBar);
-  auto* waiting = new Gtk::Spinner();
+  auto* waiting = new KivTetrisAnimation();
   parts_.emplace_back(waiting);
-  waiting->set_size_request(100, 100);
   waiting->set_halign(Gtk::ALIGN_CENTER);
   waiting->set_valign(Gtk::ALIGN_CENTER);
   waiting->get_accessible()->set_name("Starting");
-  waiting->start();
   auto* scaffold = new KivScaffold(KivProvider<KivScaffoldModel>::of(position), *appBar, *waiting);
   parts_.emplace_back(scaffold);
   pack_start(*scaffold, true, true);

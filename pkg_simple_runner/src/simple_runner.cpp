@@ -87,7 +87,7 @@ class SimpleRunnerApp : public RunnerNotices {
                               },
                               [] { return lookupSimpleRunnerText("en_US"); }});
     // The ready gate runs as a task of its own, right after this set-up.
-    Glib::signal_idle().connect_once([this] { gate_->run(); });
+    Glib::signal_idle().connect_once(sigc::mem_fun(*this, &SimpleRunnerApp::openGate));
     packageManager_ = std::make_unique<PackageManagerCheck>(
         BrewService::instance(), timers_, std::chrono::seconds(30), [this] {
           reminder_ = timers_.start(std::chrono::seconds(1), [this] {
@@ -107,6 +107,8 @@ class SimpleRunnerApp : public RunnerNotices {
     pages_.clear();
     host_.root().unmount();
   }
+
+  void openGate() { gate_->run(); }
 
   void windowClosing() {
     if (gate_) gate_->onWindowClose();

@@ -14,9 +14,19 @@
 namespace {
 
 // The one worker thread of the process, made at the first run and reused.
-ui_engine::WorkerThread& workerThread() {
-  static ui_engine::WorkerThread thread;
-  return thread;
+// When the process ends during a run, the job is asked to stop before the
+// thread is joined, so that the end waits only for the job's next check.
+struct ProcessWorker {
+  std::optional<ui_engine::SendPort<AbortEvent>> abortPort;
+  ui_engine::WorkerThread thread;
+  ~ProcessWorker() {
+    if (abortPort) abortPort->send(AbortEvent{});
+  }
+};
+
+ProcessWorker& processWorker() {
+  static ProcessWorker worker;
+  return worker;
 }
 
 std::string padded(std::int64_t value, std::size_t width) {
@@ -102,6 +112,7 @@ void WorkerRunControl::process(FormParametersProvider& formParameters) {
   // An earlier run's worker port belongs to that run: never send it this
   // run's abort.
   env_.model.setAbortPort(std::nullopt);
+  processWorker().abortPort.reset();
 
   try {
     run.port = std::make_unique<ui_engine::ReceivePort<RunnerMessage>>(
@@ -131,8 +142,9 @@ void WorkerRunControl::process(FormParametersProvider& formParameters) {
     port.send(std::string("."));
     run.started = std::chrono::steady_clock::now();
 
-    workerThread().post([callback = env_.worker.workerCallback, parameters = std::move(parameters),
-                         done = run.port->sendPort()]() mutable {
+    processWorker().thread.post([callback = env_.worker.workerCallback,
+                                 parameters = std::move(parameters),
+                                 done = run.port->sendPort()]() mutable {
       std::exception_ptr error;
       try {
         callback(parameters);
@@ -174,7 +186,10 @@ void WorkerRunControl::onEvent(Run& run, RunnerMessage message) {
         } else if constexpr (std::is_same_v<Kind, RegisterEvent>) {
           // A worker of an earlier run that registers late is not this
           // run's worker.
-          if (run.id == currentRun_ && !run.over) model.setAbortPort(value.sendPort);
+          if (run.id == currentRun_ && !run.over) {
+            model.setAbortPort(value.sendPort);
+            processWorker().abortPort = value.sendPort;
+          }
         } else if constexpr (std::is_same_v<Kind, WorkerDoneEvent>) {
           if (!value.error) {
             try {
@@ -221,6 +236,7 @@ void WorkerRunControl::done(Run& run) {
   }
   port.send(WriteRunLogEvent{});
   model.setAbortPort(std::nullopt);
+  processWorker().abortPort.reset();
   model.setAborting(false);
   ended(run);
 }

@@ -13,8 +13,10 @@
 #include "pkg_simple_runner/runner_page_model.h"
 #include "pkg_simple_runner/worker_run_control.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_dark_mode_toggle.h"
 #include "pkg_widgets/kiv_locale_picker_view.h"
 #include "pkg_widgets/kiv_log_viewer.h"
+#include "pkg_widgets/kiv_spinner.h"
 
 class KivBuildContext;
 
@@ -95,6 +97,7 @@ class WorkerRunnerView : public Gtk::Frame {
 
  private:
   void requestRebuild();
+  void startRun();
   KivBuildContext& position_;
   FormParametersProvider& formParameters_;
   KivGlibTimers timers_;
@@ -126,7 +129,7 @@ class WorkerProgressView : public Gtk::EventBox {
   SimpleRunnerPageModel& model_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 20};
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 10};
-  Gtk::Spinner animation_;
+  KivProcessingAnimation animation_;
   Gtk::Label status_;
   Gtk::Label secondaryCounter_;
   Gtk::ProgressBar secondary_;
@@ -155,7 +158,7 @@ class SimpleRunnerPage : public Gtk::Box {
   std::unique_ptr<WorkerRunnerView> runner_;
   std::unique_ptr<WorkerProgressView> progress_;
   std::unique_ptr<KivLocalePickerView> localePicker_;
-  std::unique_ptr<KivIconButton> darkModeToggle_;
+  std::unique_ptr<KivDarkModeToggleButton> darkModeToggle_;
   FeedbackButton* feedback_ = nullptr;
   std::vector<std::unique_ptr<Gtk::Widget>> parts_;
   std::vector<std::pair<KivChangeNotifier*, KivChangeNotifier::ListenerId>> listeners_;

@@ -42,6 +42,7 @@ class WorkerRunControl {
   };
 
   explicit WorkerRunControl(Environment environment);
+  // Asks the worker of a run still under way to stop.
   ~WorkerRunControl();
   WorkerRunControl(const WorkerRunControl&) = delete;
   WorkerRunControl& operator=(const WorkerRunControl&) = delete;

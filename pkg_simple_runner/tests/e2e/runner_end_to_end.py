@@ -4,6 +4,8 @@ message, an aborted run, the run's log file, closing the window; and the
 failure screen of a missing required tool."""
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import shutil
 import subprocess
@@ -105,8 +107,46 @@ def screenshot(output, name):
     image.savev(os.path.join(output, name + ".png"), "png", [], [])
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def request_close(window):
+    """Sends the window the close request a window manager sends (there is
+    none here): WM_PROTOCOLS with WM_DELETE_WINDOW."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_Event)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    event = _Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.l[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.xclient.l[1] = 0  # CurrentTime
+    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
 def close_window(process, title):
-    subprocess.run(["xdotool", "search", "--name", "^%s$" % title, "windowclose"], check=True)
+    found = subprocess.run(["xdotool", "search", "--name", "^%s$" % title], capture_output=True,
+                           text=True, check=True).stdout.split()
+    check(len(found) == 1, "windows titled %s: %r" % (title, found))
+    request_close(int(found[0]))
     try:
         return process.wait(timeout=20)
     except subprocess.TimeoutExpired:
@@ -163,7 +203,7 @@ def scripted_and_aborted_runs(program, output):
                             lambda: find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON))
     check(not showing(splash), "the splash page is still shown")
     check(find(app, name="Project folder", role=pyatspi.ROLE_TEXT), "the form is missing")
-    for part in ("Language", "Dark mode", "Feedback", "parcelry", "Log", "Breadcrumbs"):
+    for part in ("Language", "dark mode", "Feedback", "parcelry", "Log", "Breadcrumbs"):
         check(find(app, name=part, visible=False), "no part named " + part)
     wait_for("the package manager's reminder",
              lambda: find(app, contains="Please consider updating your brew dependencies"))
@@ -228,7 +268,8 @@ def scripted_and_aborted_runs(program, output):
              lambda: "Abort processing" in open(log_file, encoding="utf-8").read())
 
     # Dark mode and the language switch live, and both are kept.
-    press(find(app, name="Dark mode", role=pyatspi.ROLE_PUSH_BUTTON))
+    press(find(app, name="dark mode", role=pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the toggle's new look", lambda: find(app, name="light mode"))
     preferences = os.path.join(home, ".config", "ferrowin", "preferences.json")
     wait_for("the dark mode kept", lambda: '"dark"' in open(preferences).read())
     time.sleep(0.3)  # the style sheet follows in the next frame; this is for the eye only
@@ -243,6 +284,11 @@ def scripted_and_aborted_runs(program, output):
     wait_for("the language kept", lambda: '"nl_NL"' in open(preferences).read())
     screenshot(output, "9-dutch")
 
+    # Closing the window during a long run stops the run and ends the program.
+    press(wait_for("Start once more",
+                   lambda: find(app, name="Start verwerking", role=pyatspi.ROLE_PUSH_BUTTON)))
+    wait_for("the third run's worker", lambda: find(app, name="Stop verwerking",
+                                                    role=pyatspi.ROLE_PUSH_BUTTON))
     status = close_window(process, "Pellmoor")
     check(status == 0, "ferrowin ended with %d" % status)
 
