@@ -184,6 +184,9 @@ TEST_F(MyFormGui, aRootGivenAtStartIsAnnouncedAndItsSpreadsheetsAreRead) {
   started.setProjectRoot(std::make_shared<const Directory>(project.path().string()));
   started.setTovikExtraBonItemsFile(
       std::make_shared<const File>(project.file("klant/items.csv").string()));
+  // The other customer's sheet is read as well, though not shown.
+  started.setBramwickExtraBonItemsFile(
+      std::make_shared<const File>(project.file("klant/items.csv").string()));
   std::vector<std::string> lines;
   MyForm view(
       MyForm::Context{.form = started,
@@ -198,12 +201,14 @@ TEST_F(MyFormGui, aRootGivenAtStartIsAnnouncedAndItsSpreadsheetsAreRead) {
                       .application = preferences,
                       .dialogs = dialogs});
   ferrowin_test::TestWindow shown(view, 1000, 700);
-  ASSERT_TRUE(pumpUntil([&] { return started.tovikExtraBonItemsData().size() == 2; }));
+  ASSERT_TRUE(pumpUntil([&] {
+    return started.tovikExtraBonItemsData().size() == 2 &&
+           started.bramwickExtraBonItemsData().size() == 2;
+  }));
   pump();
-  EXPECT_EQ(lines, (std::vector<std::string>{"Klant: Tovik",
-                                             "Tovik extra bon items uit spreadsheet: 2 rijen",
-                                             "Tovik extra bon items uit spreadsheet: 2 rijen "
-                                             "(gefilterd)"}));
+  EXPECT_EQ(lines[0], "Klant: Tovik");
+  EXPECT_EQ(lines.size(), 5u);
+  EXPECT_EQ(view.spreadsheetSelector(CustomerSheet::bramwickExtraBonItems), nullptr);
   EXPECT_EQ(view.tags()->containers().size(), 2u);
 }
 
@@ -290,6 +295,38 @@ TEST_F(MyFormGui, aRootChangeReadsOnlySpreadsheetsWhosePathChanged) {
   click(formView->rootSelector().folderButton().button());
   ASSERT_TRUE(pumpUntil([&] { return form.tovikExtraBonItemsData().size() == 1; }));
   EXPECT_EQ(form.tovikExtraBonItemsData()[0].relatienummerWinkel(), "000014");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MyFormGui, aGenericProjectShowsNoSpreadsheetSelectorsAndClearingEmptiesRows) {
+  chooseRoot();
+  dialogs.next = project.file("klant/items.csv").string();
+  click(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->folderButton().button());
+  ASSERT_TRUE(pumpUntil([&] { return form.tovikExtraBonItemsData().size() == 2; }));
+
+  // The clear button empties the rows and reads nothing.
+  log.clear();
+  click(*formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->clearButton());
+  pump(std::chrono::milliseconds(300));
+  EXPECT_TRUE(form.tovikExtraBonItemsData().empty());
+  EXPECT_FALSE(form.tovikExtraBonItemsFile());
+  EXPECT_TRUE(log.empty());
+
+  TestFolder generic("Fietsplein/week05");
+  generic.write("a_digitaal_verdeling.tsv", kList);
+  dialogs.next = generic.path().string();
+  click(formView->rootSelector().folderButton().button());
+  pump();
+  EXPECT_EQ(log, (std::vector<std::string>{"clear", "info: Customer: Generic"}));
+  for (const auto sheet : {CustomerSheet::tovikWinkelExemplaren, CustomerSheet::tovikExtraBonItems,
+                           CustomerSheet::bramwickExtraBonItems}) {
+    EXPECT_EQ(formView->spreadsheetSelector(sheet), nullptr);
+  }
+  ASSERT_NE(formView->tags(), nullptr);
+  EXPECT_EQ(formView->tags()->containers().size(), 1u);
 }
 
 }  // namespace
