@@ -78,6 +78,12 @@ class MyFormGui : public ::testing::Test {
     formView.reset();
   }
 
+  // Waits until no parse runs and the form shows it (its parts enabled).
+  void settle() {
+    ASSERT_TRUE(pumpUntil([&] { return !busy.value && !formView->rootSelector().disabled(); }));
+    pump();
+  }
+
   void chooseRoot() {
     dialogs.next = project.path().string();
     click(formView->rootSelector().folderButton().button());
@@ -152,6 +158,7 @@ TEST_F(MyFormGui, aChosenSpreadsheetIsReadWhileBusyAndReported) {
                      "info: Tovik extra bon items copies from spreadsheet: 2 rows (filtered)"}));
 
   // Choosing the same file again reads it again.
+  settle();
   log.clear();
   click(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->folderButton().button());
   ASSERT_TRUE(pumpUntil([&] { return log.size() == 2; }));
@@ -283,6 +290,7 @@ TEST_F(MyFormGui, aRootChangeReadsOnlySpreadsheetsWhosePathChanged) {
   dialogs.next = items;
   click(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->folderButton().button());
   ASSERT_TRUE(pumpUntil([&] { return form.tovikExtraBonItemsData().size() == 2; }));
+  settle();
 
   log.clear();
   dialogs.next = samePath.path().string();
@@ -290,6 +298,7 @@ TEST_F(MyFormGui, aRootChangeReadsOnlySpreadsheetsWhosePathChanged) {
   pump(std::chrono::milliseconds(300));
   EXPECT_EQ(log, (std::vector<std::string>{"clear", "info: Customer: Tovik"}));
   EXPECT_EQ(form.tovikExtraBonItemsData().size(), 2u);
+  settle();
 
   dialogs.next = otherPath.path().string();
   click(formView->rootSelector().folderButton().button());
@@ -306,6 +315,7 @@ TEST_F(MyFormGui, aGenericProjectShowsNoSpreadsheetSelectorsAndClearingEmptiesRo
   dialogs.next = project.file("klant/items.csv").string();
   click(formView->spreadsheetSelector(CustomerSheet::tovikExtraBonItems)->folderButton().button());
   ASSERT_TRUE(pumpUntil([&] { return form.tovikExtraBonItemsData().size() == 2; }));
+  settle();
 
   // The clear button empties the rows and reads nothing.
   log.clear();
@@ -314,6 +324,7 @@ TEST_F(MyFormGui, aGenericProjectShowsNoSpreadsheetSelectorsAndClearingEmptiesRo
   EXPECT_TRUE(form.tovikExtraBonItemsData().empty());
   EXPECT_FALSE(form.tovikExtraBonItemsFile());
   EXPECT_TRUE(log.empty());
+  settle();
 
   TestFolder generic("Fietsplein/week05");
   generic.write("a_digitaal_verdeling.tsv", kList);
