@@ -85,9 +85,12 @@ class MyFormGui : public ::testing::Test {
   }
 
   void chooseRoot() {
+    settle();
+    const auto before = form.projectRoot();
     dialogs.next = project.path().string();
     click(formView->rootSelector().folderButton().button());
-    pump();
+    ASSERT_TRUE(pumpUntil([&] { return form.projectRoot() != before; }));
+    settle();
   }
 
   TestFolder project{"Tovik/week03"};
@@ -122,8 +125,7 @@ TEST_F(MyFormGui, choosingARootShowsCustomerSelectorsAndTilesAndSelectionEnables
             static_cast<int>(0.35 * window->window().get_allocated_height()));
 
   click(*tiles[1]);
-  pump();
-  ASSERT_EQ(form.selected().size(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return form.selected().size() == 1; }));
   EXPECT_EQ(form.selected()[0], form.files()[1]);
   EXPECT_TRUE(valid);
 }
