@@ -36,6 +36,13 @@ execute_process(COMMAND git rev-list --count HEAD WORKING_DIRECTORY ${CMAKE_SOUR
 if(NOT pellmoor_revision)
   set(pellmoor_revision 0)
 endif()
+# A new commit makes a new build record: the build is configured again.
+execute_process(COMMAND git rev-parse --path-format=absolute --git-path logs/HEAD
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  OUTPUT_VARIABLE pellmoor_head_log OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(pellmoor_head_log AND EXISTS ${pellmoor_head_log})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${pellmoor_head_log})
+endif()
 set(PELLMOOR_REVISION "Revision ${pellmoor_revision}")
 set(PELLMOOR_VERSION "Version 0.1.18")
 set(PELLMOOR_FEEDBACK_SENDER "pellmoor@localhost" CACHE STRING "Sender of feedback and crash mail")
