@@ -123,5 +123,6 @@ class MyForm : public Gtk::Box {
   // What the tiles show: busy, and each tile's selection and text.
   std::string shownTiles_;
   Gtk::Widget* selectionBar_ = nullptr;
+  std::string shownSelectionBar_;
   std::unique_ptr<LabelEditorDialog> labelEditor_;
 };

@@ -316,6 +316,14 @@ void MyForm::rebuildTags() {
 }
 
 void MyForm::rebuildSelectionBar() {
+  // Made anew only when what it shows has changed.
+  const std::string shown = context_.form.files().empty()
+                                ? ""
+                                : std::string(context_.busy() ? "busy" : "idle") +
+                                      (context_.form.dryRunPicklists() ? "+" : "-") +
+                                      choose("nl", "en");
+  if (shown == shownSelectionBar_) return;
+  shownSelectionBar_ = shown;
   if (selectionBar_ != nullptr) {
     listBox_.remove(*selectionBar_);
     selectionBar_ = nullptr;
