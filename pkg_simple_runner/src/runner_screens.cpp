@@ -131,8 +131,21 @@ RunnerNotices::~RunnerNotices() {
 
 void RunnerNotices::showToast(const std::string& text, std::chrono::seconds duration) {
   toastTimer_.disconnect();
+  toastEntrance_.disconnect();
   toastLabel_.set_text(text);
   toast_.show();
+  // It comes in sliding 20 px up while it fades in: at t from 0 to 1 the
+  // opacity is 0.2 + t (at most 1) and it stands (1 - t) * 20 px low.
+  const gint64 start = g_get_monotonic_time();
+  auto step = [this, start] {
+    const double t = std::min(1.0, (g_get_monotonic_time() - start) / 250000.0);
+    toast_.set_opacity(std::min(1.0, 0.2 + t));
+    // Centred: a top margin of twice the offset moves it down by the offset.
+    toast_.set_margin_top(static_cast<int>(2 * (1 - t) * 20 + 0.5));
+    return t < 1.0;
+  };
+  step();
+  toastEntrance_ = Glib::signal_timeout().connect(step, 16);
   toastTimer_ = Glib::signal_timeout().connect(
       [this] {
         toast_.hide();

@@ -11,8 +11,8 @@
 #include "pkg_dark_mode/kiv_theme_style_sheet.h"
 #include "pkg_local_services/local_service_not_present_exception.h"
 #include "pkg_locale/kiv_locale_model.h"
-#include "pkg_simple_runner/crash_reporter.h"
 #include "pkg_simple_runner/kiv_event_bus.h"
+#include "pkg_simple_runner/runner_crash_hook.h"
 #include "pkg_simple_runner/runner_logging.h"
 #include "pkg_simple_runner/runner_screens.h"
 #include "pkg_simple_runner/shell_startup.h"
@@ -165,14 +165,8 @@ void prepareWindow(GtkWidget* view, const std::string& title) {
 
 void installCrashHook(const SimpleRunnerSetup& setup) {
   static std::unique_ptr<MailOutbox> outbox;
-  static std::unique_ptr<CrashReporter> reporter;
-  reporter = std::make_unique<CrashReporter>(
-      setup.buildVersion, FeedbackMail::logHeader(setup.buildVersion),
-      []() -> FeedbackData {
-        KivBuildContext* context = navigatorKey().currentContext();
-        if (context == nullptr) throw std::runtime_error("The window has no navigator.");
-        return KivProvider<FeedbackData>::of(*context);
-      },
+  installRunnerCrashHook(
+      setup.buildVersion,
       [](MailMessage mail) {
         if (!outbox) outbox = std::make_unique<MailOutbox>(MailSettings::fromEnvironment());
         outbox->send(std::move(mail), [](bool sent, const std::string& report) {
@@ -180,16 +174,6 @@ void installCrashHook(const SimpleRunnerSetup& setup) {
         });
       },
       std::cerr);
-  // Errors that escape the screens' signal handlers.
-  Glib::add_exception_handler([] {
-    try {
-      throw;
-    } catch (const std::exception& error) {
-      reporter->report(error.what(), std::nullopt);
-    } catch (...) {
-      reporter->report("Unknown exception", std::nullopt);
-    }
-  });
 }
 
 }  // namespace

@@ -131,6 +131,11 @@ TEST_F(RunnerPage, AReadyEventShowsTheNoticeAndAnExceptionTheToast) {
       ExceptionEvent{WorkerException(std::make_exception_ptr(std::runtime_error("Sheet broke")))});
   ASSERT_TRUE(pumpUntil([&] { return !notices.toastText().empty(); }));
   EXPECT_EQ(notices.toastText(), "Sheet broke");
+  // It fades in from 0.2 while it slides up into place.
+  EXPECT_LT(notices.toast().get_opacity(), 0.9);
+  EXPECT_GT(notices.toast().get_margin_top(), 0);
+  ASSERT_TRUE(pumpUntil([&] { return notices.toast().get_opacity() == 1.0; }));
+  EXPECT_TRUE(pumpUntil([&] { return notices.toast().get_margin_top() == 0; }));
 }
 
 TEST_F(RunnerPage, FeedbackThatCannotBeMailedShowsTheReason) {

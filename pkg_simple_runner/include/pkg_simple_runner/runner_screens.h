@@ -51,6 +51,7 @@ class RunnerNotices : public Gtk::Overlay {
   void clearSnackBars();
   // The texts shown now.
   std::string toastText() const;
+  Gtk::Widget& toast() { return toast_; }
   std::vector<std::string> snackBarTexts() const;
 
  private:
@@ -59,6 +60,7 @@ class RunnerNotices : public Gtk::Overlay {
   Gtk::EventBox toast_;
   Gtk::Label toastLabel_;
   sigc::connection toastTimer_;
+  sigc::connection toastEntrance_;
   Glib::RefPtr<Gtk::CssProvider> css_;
 };
 
