@@ -159,6 +159,9 @@ def make_bundle(args, folder):
     shutil.copy2(args.program, os.path.join(folder, "ferrowin"))
     libraries = os.path.join(os.path.dirname(args.program), "lib")
     for name in os.listdir(libraries):
+        # The bundle's own application library is replaced by the test's.
+        if name == "libpellmoor.so":
+            continue
         os.symlink(os.path.join(libraries, name), os.path.join(folder, "lib", name))
     os.symlink(args.application, os.path.join(folder, "lib", "libpellmoor.so"))
     return os.path.join(folder, "ferrowin")
