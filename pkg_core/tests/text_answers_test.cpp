@@ -1,4 +1,4 @@
-#include "text_answers.h"
+#include "pkg_core/text_answers.h"
 
 #include <gtest/gtest.h>
 

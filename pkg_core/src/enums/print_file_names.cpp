@@ -6,7 +6,7 @@
 #include "pkg_core/file_extension.h"
 #include "pkg_core/print_file_enums.h"
 #include "pkg_core/string_extension.h"
-#include "text_answers.h"
+#include "pkg_core/text_answers.h"
 
 namespace {
 
@@ -90,9 +90,10 @@ int scoreTag(std::string_view upper, std::string_view tag) {
   if (upper == tag) return length + 2000;
   if (contains(upper, "_" + std::string(tag) + "_")) return length + 1800;
   if (contains(upper, "-" + std::string(tag) + "-")) return length + 1600;
+  // Both remaining scores need the tag somewhere in the text.
+  if (!contains(upper, tag)) return 0;
   if (tagBetweenSeparators(tag).hasMatch(upper)) return length + 1400;
-  if (contains(upper, tag)) return length + 800;
-  return 0;
+  return length + 800;
 }
 
 }  // namespace

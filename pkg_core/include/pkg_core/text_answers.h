@@ -13,8 +13,9 @@
 template <class Answer>
 class TextAnswers {
  public:
+  // The answer stays valid until the next question.
   template <class Compute>
-  Answer operator()(std::string_view text, Compute&& compute) {
+  const Answer& operator()(std::string_view text, Compute&& compute) {
     if (const auto found = answers_.find(text); found != answers_.end()) return found->second;
     if (answers_.size() >= kTexts) answers_.clear();
     return answers_.emplace(std::string(text), std::invoke(compute, text)).first->second;
