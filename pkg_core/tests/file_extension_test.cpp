@@ -102,29 +102,18 @@ TEST(FileExtensionTest, RenameSyncSafeMovesTheFile) {
   const std::string target = folder.file("b.pdf");
   writeText(source, "content");
   writeText(target, "old");
-  EXPECT_TRUE(FileExtension::renameSyncSafe(File(source), target));
-  EXPECT_FALSE(fs::exists(source));
-  EXPECT_EQ(readText(target), "content");
-
-  EXPECT_FALSE(FileExtension::renameSyncSafe(File(folder.file("missing.pdf")), folder.file("c")));
-  EXPECT_FALSE(fs::exists(folder.file("c")));
-}
-
-TEST(FileExtensionTest, RenameSyncSafeRenamesInPlaceOnOneFileSystem) {
-  TemporaryFolder folder;
-  const std::string source = folder.file("a.pdf");
-  const std::string target = folder.file("b.pdf");
-  writeText(source, "content");
-  writeText(target, "old");
   struct stat before {};
   ASSERT_EQ(::stat(source.c_str(), &before), 0);
   EXPECT_TRUE(FileExtension::renameSyncSafe(File(source), target));
+  EXPECT_FALSE(fs::exists(source));
+  EXPECT_EQ(readText(target), "content");
+  // On one file system the file itself takes the new name; nothing is copied.
   struct stat after {};
   ASSERT_EQ(::stat(target.c_str(), &after), 0);
-  // The same file under its new name, not a copy of it.
   EXPECT_EQ(after.st_ino, before.st_ino);
-  EXPECT_EQ(readText(target), "content");
-  EXPECT_FALSE(fs::exists(source));
+
+  EXPECT_FALSE(FileExtension::renameSyncSafe(File(folder.file("missing.pdf")), folder.file("c")));
+  EXPECT_FALSE(fs::exists(folder.file("c")));
 }
 
 TEST(FileExtensionTest, RenameSyncSafeCopiesAcrossFileSystems) {
