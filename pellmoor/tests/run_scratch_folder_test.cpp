@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -33,7 +34,7 @@ TEST(RunScratchFolder, IsPrivateUniqueAndRemovedOnEveryPath) {
   try {
     RunScratchFolder folder(parent.path());
     thrownThrough = folder.path();
-    folder.createFile("STACK_1.pdf");
+    std::ofstream(folder.reserveFile("STACK_1.pdf")) << "x";
     throw std::runtime_error("a step of the run fails");
   } catch (const std::runtime_error&) {
   }
@@ -44,6 +45,8 @@ TEST(RunScratchFolder, IsPrivateUniqueAndRemovedOnEveryPath) {
 TEST(RunScratchFolder, EqualNamesGetFilesOfTheirOwn) {
   TestFolder parent;
   RunScratchFolder folder(parent.path());
+  // A file already in the folder keeps its name to itself.
+  std::ofstream(folder.path() / "overzicht") << "x";
   struct Case {
     std::string name;
     std::string expected;
@@ -52,13 +55,13 @@ TEST(RunScratchFolder, EqualNamesGetFilesOfTheirOwn) {
       {"picklists A5.pdf", "picklists A5.pdf"},
       {"picklists A5.pdf", "picklists A5-2.pdf"},
       {"sub/picklists A5.pdf", "picklists A5-3.pdf"},  // only the last part counts
-      {"overzicht", "overzicht"},
       {"overzicht", "overzicht-2"},
+      {"overzicht", "overzicht-3"},
   };
   for (const auto& c : cases) {
-    const fs::path created = folder.createFile(c.name);
-    EXPECT_EQ(created, folder.path() / c.expected) << c.name;
-    EXPECT_TRUE(fs::is_regular_file(created)) << c.name;
+    const fs::path reserved = folder.reserveFile(c.name);
+    EXPECT_EQ(reserved, folder.path() / c.expected) << c.name;
+    EXPECT_FALSE(fs::exists(reserved)) << c.name;
   }
 }
 
@@ -71,7 +74,7 @@ TEST(RunScratchFolder, ParallelRunsNeverShareAFile) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
-      for (int i = 0; i < kFilesEach; ++i) made[t].push_back(shared.createFile("STACK_1.pdf"));
+      for (int i = 0; i < kFilesEach; ++i) made[t].push_back(shared.reserveFile("STACK_1.pdf"));
     });
   }
   for (auto& thread : threads) thread.join();

@@ -108,7 +108,7 @@ TEST(Verdeling, ADigitaalListGivesOneStackPerShopRow) {
 }
 
 // Two runs of one list at once, and two stacks of one name in different
-// folders: every intermediate file is a file of its own in a private folder,
+// folders: every intermediate file has a name of its own in a private folder,
 // and the folders go with the lists.
 TEST(Verdeling, IntermediateFilesArePrivateUniqueAndRemoved) {
   FakeProject project;
@@ -133,7 +133,7 @@ TEST(Verdeling, IntermediateFilesArePrivateUniqueAndRemoved) {
     }
     const fs::path tmp = KivPaths::instance().tmp().path();
     for (const auto& file : intermediates) {
-      EXPECT_TRUE(fs::is_regular_file(file)) << file;
+      EXPECT_FALSE(fs::exists(file)) << file;  // the player writes it
       EXPECT_EQ(fs::canonical(file.parent_path().parent_path()), fs::canonical(tmp)) << file;
       EXPECT_EQ(fs::status(file.parent_path()).permissions() & fs::perms::all,
                 fs::perms::owner_all);

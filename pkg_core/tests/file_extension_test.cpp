@@ -1,6 +1,7 @@
 #include "pkg_core/file_extension.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,12 +102,42 @@ TEST(FileExtensionTest, RenameSyncSafeMovesTheFile) {
   const std::string target = folder.file("b.pdf");
   writeText(source, "content");
   writeText(target, "old");
+  struct stat before {};
+  ASSERT_EQ(::stat(source.c_str(), &before), 0);
   EXPECT_TRUE(FileExtension::renameSyncSafe(File(source), target));
   EXPECT_FALSE(fs::exists(source));
   EXPECT_EQ(readText(target), "content");
+  // On one file system the file itself takes the new name; nothing is copied.
+  struct stat after {};
+  ASSERT_EQ(::stat(target.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 
   EXPECT_FALSE(FileExtension::renameSyncSafe(File(folder.file("missing.pdf")), folder.file("c")));
   EXPECT_FALSE(fs::exists(folder.file("c")));
+}
+
+TEST(FileExtensionTest, RenameSyncSafeCopiesAcrossFileSystems) {
+  // Memory-backed /dev/shm is a file system of its own.
+  TemporaryFolder disk;
+  TemporaryFolder memory("/dev/shm");
+  struct stat diskStatus {};
+  struct stat memoryStatus {};
+  ASSERT_EQ(::stat(disk.path().c_str(), &diskStatus), 0);
+  ASSERT_EQ(::stat(memory.path().c_str(), &memoryStatus), 0);
+  ASSERT_NE(diskStatus.st_dev, memoryStatus.st_dev)
+      << disk.path() << " and /dev/shm must be on different file systems";
+
+  const std::pair<std::string, std::string> moves[] = {
+      {memory.file("a.pdf"), disk.file("a.pdf")},
+      {disk.file("b.pdf"), memory.file("b.pdf")},
+  };
+  for (const auto& [source, target] : moves) {
+    writeText(source, "content of " + source);
+    writeText(target, "old");
+    EXPECT_TRUE(FileExtension::renameSyncSafe(File(source), target)) << source;
+    EXPECT_EQ(readText(target), "content of " + source);
+    EXPECT_FALSE(fs::exists(source)) << source;
+  }
 }
 
 TEST(FileExtensionTest, RenameSyncSafeOntoItselfKeepsTheFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -123,6 +124,17 @@ TEST(StringExtensionTest, WhiteSpace) {
 TEST(StringExtensionTest, CaseOperations) {
   EXPECT_EQ(SE::toUpperCase("straße"), "STRASSE");
   EXPECT_EQ(SE::toLowerCase("İI"), "i̇i");  // default mapping, not a Turkish locale
+  // Plain ASCII around the letters' edges, and ASCII beside other letters.
+  const std::array<std::array<std::string, 3>, 4> cases = {{
+      {"@AZ[`az{ 09_-~", "@az[`az{ 09_-~", "@AZ[`AZ{ 09_-~"},
+      {"", "", ""},
+      {"STACK_1 DZab.PDF", "stack_1 dzab.pdf", "STACK_1 DZAB.PDF"},
+      {"Ärger ÄB", "ärger äb", "ÄRGER ÄB"},
+  }};
+  for (const auto& [text, lower, upper] : cases) {
+    EXPECT_EQ(SE::toLowerCase(text), lower) << text;
+    EXPECT_EQ(SE::toUpperCase(text), upper) << text;
+  }
   EXPECT_EQ(SE::capitalizeFirst("ärger"), "Ärger");
   EXPECT_EQ(SE::capitalizeFirst(""), "");
   EXPECT_EQ(SE::capitalizeFirst("😀a"), "😀a");

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <string>
 
 // A private folder for the temporary files of one run: made with a unique
 // name and owner-only access below a parent folder (the system's temporary
 // folder by default), and removed with everything in it when the object
-// ends, on every path out of the run. Files in it are created exclusively, so
-// two runs, or two documents of one run, never share one.
+// ends, on every path out of the run. Only this run writes in it, and each
+// name in it is handed out once, so two runs, or two documents of one run,
+// never share a file.
 class RunScratchFolder {
  public:
   // Throws std::filesystem::filesystem_error when the folder cannot be made.
@@ -19,12 +22,14 @@ class RunScratchFolder {
 
   const std::filesystem::path& path() const { return path_; }
 
-  // Creates an empty file of that name in the folder (only the name's last
-  // part counts) and answers its path. When the name is taken, "-2", "-3", …
-  // is added before the extension until a free name is created. Throws
-  // std::filesystem::filesystem_error for other failures.
-  std::filesystem::path createFile(const std::string& name);
+  // Answers a path of its own in the folder for a file of that name (only the
+  // name's last part counts); the file is not made. When the name was handed
+  // out before or a file of that name is there, "-2", "-3", … is added
+  // before the extension until a free name is found.
+  std::filesystem::path reserveFile(const std::string& name);
 
  private:
   std::filesystem::path path_;
+  std::mutex mutex_;
+  std::set<std::filesystem::path> reserved_;
 };

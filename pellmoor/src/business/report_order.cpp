@@ -4,6 +4,7 @@
 
 #include "pellmoor/filiaal.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core/text_answers.h"
 
 namespace {
 
@@ -23,18 +24,22 @@ double numberOf(const std::string& part) {
 }
 
 Dimensions dimensionsOf(const std::string& line) {
-  static const std::regex pattern("([0-9.]+)\\s*x\\s*([0-9.]+)", std::regex::icase);
-  const std::string haystack = StringExtension::toLowerCase("_" + line + "_");
-  std::smatch match;
-  Dimensions dimensions{"0x0"};
-  if (std::regex_search(haystack, match, pattern)) dimensions.text = match.str(0);
-  const std::size_t separator = dimensions.text.find('x');
-  if (separator != std::string::npos &&
-      dimensions.text.find('x', separator + 1) == std::string::npos) {
-    dimensions.width = numberOf(dimensions.text.substr(0, separator));
-    dimensions.height = numberOf(dimensions.text.substr(separator + 1));
-  }
-  return dimensions;
+  // A sort asks for each line's dimensions many times.
+  thread_local TextAnswers<Dimensions> answers;
+  return answers(line, [](std::string_view text) {
+    static const std::regex pattern("([0-9.]+)\\s*x\\s*([0-9.]+)", std::regex::icase);
+    const std::string haystack = StringExtension::toLowerCase("_" + std::string(text) + "_");
+    std::smatch match;
+    Dimensions dimensions{"0x0"};
+    if (std::regex_search(haystack, match, pattern)) dimensions.text = match.str(0);
+    const std::size_t separator = dimensions.text.find('x');
+    if (separator != std::string::npos &&
+        dimensions.text.find('x', separator + 1) == std::string::npos) {
+      dimensions.width = numberOf(dimensions.text.substr(0, separator));
+      dimensions.height = numberOf(dimensions.text.substr(separator + 1));
+    }
+    return dimensions;
+  });
 }
 
 std::string afterDimensions(const std::string& line, const std::string& dimensions) {

@@ -160,7 +160,7 @@ int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
   auto document = std::make_shared<Document>(std::move(children),
                                              FileExtension::resolvedPath(File(target.string())));
   document->intermediate =
-      FileExtension::resolvedPath(File(scratchFolder.createFile("picklists A5.pdf").string()));
+      FileExtension::resolvedPath(File(scratchFolder.reserveFile("picklists A5.pdf").string()));
   auto root = std::make_shared<Pdflib>(TokenList{document});
   root->comment = "Create picklists";
   root->gridsize = kMm10;

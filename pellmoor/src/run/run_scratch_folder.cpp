@@ -1,8 +1,6 @@
 #include "pellmoor/run_scratch_folder.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -30,21 +28,18 @@ RunScratchFolder::~RunScratchFolder() {
   fs::remove_all(path_, ignored);
 }
 
-fs::path RunScratchFolder::createFile(const std::string& name) {
+fs::path RunScratchFolder::reserveFile(const std::string& name) {
   const fs::path plain = fs::path(name).filename();
   const std::string stem = plain.stem().string();
   const std::string extension = plain.extension().string();
+  const std::lock_guard lock(mutex_);
   for (std::int64_t number = 1;; ++number) {
-    const fs::path candidate =
+    fs::path candidate =
         path_ / (number == 1 ? plain.string() : stem + "-" + intToText(number) + extension);
-    const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor >= 0) {
-      ::close(descriptor);
-      return candidate;
-    }
-    if (errno != EEXIST) {
-      throw fs::filesystem_error("Cannot create a scratch file", candidate,
-                                 std::error_code(errno, std::generic_category()));
-    }
+    if (reserved_.contains(candidate)) continue;
+    std::error_code unknown;
+    if (fs::exists(fs::symlink_status(candidate, unknown))) continue;
+    reserved_.insert(candidate);
+    return candidate;
   }
 }

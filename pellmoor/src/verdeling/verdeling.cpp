@@ -157,7 +157,7 @@ void Verdeling::addDocument(const std::string& subject, const File& target,
 }
 
 std::string Verdeling::intermediateFor(const File& target) {
-  return scratchFolder_.createFile(FileExtension::getName(target)).string();
+  return scratchFolder_.reserveFile(FileExtension::getName(target)).string();
 }
 
 void Verdeling::write(bool dryRun) {

@@ -5,6 +5,7 @@
 
 #include "../text_parts.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core/text_answers.h"
 #include "pkg_core/utf16.h"
 
 using json = nlohmann::ordered_json;
@@ -72,24 +73,36 @@ bool containsAll(const std::string& haystack, const std::vector<std::string>& ne
   });
 }
 
+// The needles of a key are worked out once per key text: every shop's pick
+// list asks for the labels of the same products.
+
 // Every token of the key, "_" and "," both separating, in the full haystack.
 bool matchesTokens(const std::string& key, const std::string& fullHaystack) {
-  std::vector<std::string> tokens;
-  for (const std::string& part :
-       TextParts::split(StringExtension::replaceAll(key, "_", ","), ",")) {
-    const std::string token = StringExtension::trim(part);
-    if (!token.empty()) tokens.push_back("_" + StringExtension::toLowerCase(token) + "_");
-  }
-  return containsAll(fullHaystack, tokens);
+  thread_local TextAnswers<std::vector<std::string>> needles;
+  return containsAll(fullHaystack, needles(key, [](std::string_view text) {
+                       std::vector<std::string> tokens;
+                       for (const std::string& part :
+                            TextParts::split(StringExtension::replaceAll(text, "_", ","), ",")) {
+                         const std::string token = StringExtension::trim(part);
+                         if (!token.empty()) {
+                           tokens.push_back("_" + StringExtension::toLowerCase(token) + "_");
+                         }
+                       }
+                       return tokens;
+                     }));
 }
 
 // Every ","-separated part of the key, "_" kept, in the short haystack.
 bool matchesParts(const std::string& key, const std::string& shortHaystack) {
-  std::vector<std::string> parts;
-  for (const std::string& part : TextParts::split(key, ",")) {
-    parts.push_back("_" + StringExtension::toLowerCase(StringExtension::trim(part)) + "_");
-  }
-  return containsAll(shortHaystack, parts);
+  thread_local TextAnswers<std::vector<std::string>> needles;
+  return containsAll(
+      shortHaystack, needles(key, [](std::string_view text) {
+        std::vector<std::string> parts;
+        for (const std::string& part : TextParts::split(text, ",")) {
+          parts.push_back("_" + StringExtension::toLowerCase(StringExtension::trim(part)) + "_");
+        }
+        return parts;
+      }));
 }
 
 std::string fallbackLabel(const std::string& text) {

@@ -30,10 +30,11 @@ std::string getExtension(const File& file);
 // Some part of the resolved path starts with "." or is "__MACOSX".
 bool isHidden(const File& file);
 bool isNotHidden(const File& file);
-// Copies the file to `newPath` (replacing a file there), then deletes it.
-// False, and nothing done, when the file does not exist; true, and nothing
-// done, when `newPath` already is this file. Copy and delete failures throw
-// std::filesystem::filesystem_error; a failed copy leaves the file in place.
+// Moves the file to `newPath` (replacing a file there): renamed when both are
+// on one file system, else copied and then deleted. False, and nothing done,
+// when the file does not exist; true, and nothing done, when `newPath`
+// already is this file. Failures throw std::filesystem::filesystem_error; a
+// failed rename or copy leaves the file in place.
 bool renameSyncSafe(const File& file, const std::string& newPath);
 // Deletes the file when it exists and answers true; false otherwise.
 bool deleteSyncIfExists(const File& file);

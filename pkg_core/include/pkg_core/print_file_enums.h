@@ -103,5 +103,8 @@ class MediaSides {
   static MediaSides byTag(std::string_view tag);
 
  private:
+  // fromString without remembering its answers.
+  static MediaSides fromStringUncached(std::string_view text);
+
   Value value_;
 };

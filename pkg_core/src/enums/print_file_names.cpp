@@ -1,10 +1,12 @@
 #include <array>
+#include <map>
 #include <stdexcept>
 
 #include "kiv_regex.h"
 #include "pkg_core/file_extension.h"
 #include "pkg_core/print_file_enums.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core/text_answers.h"
 
 namespace {
 
@@ -70,16 +72,28 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+// The tag with a separator ("_", "-", white space) or the end of the text on
+// either side; one pattern per tag, made once.
+const KivRegex& tagBetweenSeparators(std::string_view tag) {
+  thread_local std::map<std::string, KivRegex, std::less<>> patterns;
+  auto found = patterns.find(tag);
+  if (found == patterns.end()) {
+    // Tags are plain capitals, so they go into the pattern as they stand.
+    const std::string text(tag);
+    found = patterns.emplace(text, KivRegex("(^|[_\\-\\s])" + text + "([_\\-\\s]|$)")).first;
+  }
+  return found->second;
+}
+
 int scoreTag(std::string_view upper, std::string_view tag) {
   const int length = static_cast<int>(tag.size());
   if (upper == tag) return length + 2000;
   if (contains(upper, "_" + std::string(tag) + "_")) return length + 1800;
   if (contains(upper, "-" + std::string(tag) + "-")) return length + 1600;
-  // Tags are plain capitals, so they go into the pattern as they stand.
-  const KivRegex boundary("(^|[_\\-\\s])" + std::string(tag) + "([_\\-\\s]|$)");
-  if (boundary.hasMatch(upper)) return length + 1400;
-  if (contains(upper, tag)) return length + 800;
-  return 0;
+  // Both remaining scores need the tag somewhere in the text.
+  if (!contains(upper, tag)) return 0;
+  if (tagBetweenSeparators(tag).hasMatch(upper)) return length + 1400;
+  return length + 800;
 }
 
 }  // namespace
@@ -87,15 +101,21 @@ int scoreTag(std::string_view upper, std::string_view tag) {
 namespace StringExtension {
 
 std::optional<std::string> getDimensions(std::string_view text) {
-  const auto match = reDimensions().firstMatch(text);
-  if (!match) return std::nullopt;
-  return toLowerCase((*match)[0]);
+  thread_local TextAnswers<std::optional<std::string>> answers;
+  return answers(text, [](std::string_view name) -> std::optional<std::string> {
+    const auto match = reDimensions().firstMatch(name);
+    if (!match) return std::nullopt;
+    return toLowerCase((*match)[0]);
+  });
 }
 
 std::optional<std::string> getQuantity(std::string_view text) {
-  const auto match = reQuantity().firstMatch(enclosed(text));
-  if (!match) return std::nullopt;
-  return (*match)[1];
+  thread_local TextAnswers<std::optional<std::string>> answers;
+  return answers(text, [](std::string_view name) -> std::optional<std::string> {
+    const auto match = reQuantity().firstMatch(enclosed(name));
+    if (!match) return std::nullopt;
+    return (*match)[1];
+  });
 }
 
 bool isDigitaal(std::string_view text) {
@@ -180,6 +200,11 @@ MediaSides MediaSides::fromStringEx(std::string_view text) {
 }
 
 MediaSides MediaSides::fromString(std::string_view text) {
+  thread_local TextAnswers<MediaSides> answers;
+  return answers(text, [](std::string_view name) { return fromStringUncached(name); });
+}
+
+MediaSides MediaSides::fromStringUncached(std::string_view text) {
   const std::string upper = StringExtension::toUpperCase(text);
   if (const MediaSides scored = fromStringEx(text); scored != unknown) return scored;
   for (Value member : values) {

@@ -25,6 +25,21 @@ std::string utf8Of(const icu::UnicodeString& text) {
   return result;
 }
 
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The text with the letters first..last moved by `shift`: the root locale's
+// case mapping of text in ASCII, without the round trip through UTF-16.
+std::string asciiMapped(std::string_view text, char first, char last, int shift) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= first && c <= last) c = static_cast<char>(c + shift);
+  }
+  return result;
+}
+
 // The characters matched by the regular-expression class \s.
 bool isWhiteSpace(UChar32 c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
@@ -143,10 +158,12 @@ bool notEquals(std::string_view text, const std::optional<std::string>& other) {
 }
 
 std::string toLowerCase(std::string_view text) {
+  if (isAscii(text)) return asciiMapped(text, 'A', 'Z', 'a' - 'A');
   return utf8Of(unicodeOf(text).toLower(icu::Locale::getRoot()));
 }
 
 std::string toUpperCase(std::string_view text) {
+  if (isAscii(text)) return asciiMapped(text, 'a', 'z', 'A' - 'a');
   return utf8Of(unicodeOf(text).toUpper(icu::Locale::getRoot()));
 }
 

@@ -136,6 +136,14 @@ bool renameSyncSafe(const File& file, const std::string& newPath) {
   std::error_code error;
   // Copying a file onto itself and then deleting the source would lose it.
   if (fs::equivalent(file.path(), newPath, error) && !error) return true;
+  // On one file system the file is renamed in place: the target changes at
+  // once from the old file to the complete new one, and no data is copied.
+  error.clear();
+  fs::rename(file.path(), newPath, error);
+  if (!error) return true;
+  if (error != std::errc::cross_device_link) {
+    throw fs::filesystem_error("Cannot move the file", file.path(), newPath, error);
+  }
   fs::copy_file(file.path(), newPath, fs::copy_options::overwrite_existing);
   deleteSyncIfExists(file);
   return true;

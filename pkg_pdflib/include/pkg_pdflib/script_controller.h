@@ -118,9 +118,12 @@ class ScriptController : public IAbortStatus, public IAbortStatusProvider {
   // engine is asked while the cached list is empty.
   std::vector<std::string> getSearchPaths();
   // The name itself when a file of that name exists or none is found, else
-  // the first search path holding it joined with "/" (remembered per name).
+  // the first search path holding it joined with "/". Where a file was found
+  // is remembered per name for the rest of the run; a name not found is
+  // looked up again next time (the run may make the file meanwhile).
   std::string locateFileResource(const std::string& name);
-  // Whether a file exists under the name or below one of the search paths.
+  // Whether a file exists under the name or below one of the search paths,
+  // asked of the file system every time.
   bool canLocateFileResource(const std::string& name);
   // canLocateFileResource, and when the file cannot be located the error
   // pair "File does not exist: " + name (the run goes on).

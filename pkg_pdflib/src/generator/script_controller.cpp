@@ -174,13 +174,10 @@ std::vector<std::string> ScriptController::getSearchPaths() {
 
 std::string ScriptController::locateFileResource(const std::string& name) {
   if (auto found = locatedFiles_.find(name); found != locatedFiles_.end()) return found->second;
-  if (fileExists(name)) return name;
+  if (fileExists(name)) return locatedFiles_[name] = name;
   for (const auto& path : getSearchPaths()) {
     std::string candidate = path + "/" + name;
-    if (fileExists(candidate)) {
-      locatedFiles_[name] = candidate;
-      return candidate;
-    }
+    if (fileExists(candidate)) return locatedFiles_[name] = std::move(candidate);
   }
   return name;
 }

@@ -132,9 +132,14 @@ TEST(FileLookupTest, FilesAreFoundUnderTheirNameFirstThenBelowTheSearchPaths) {
   EXPECT_EQ(controller.locateFileResource("none.pdf"), "none.pdf");
   EXPECT_FALSE(controller.canLocateFileResource("none.pdf"));
 
+  // Where a file was found is remembered, whether under its own name or
+  // below a search path; whether it can be located is asked again.
   fs::remove(folder + "/x.pdf");
+  fs::remove("here.pdf");
   EXPECT_EQ(controller.locateFileResource("x.pdf"), folder + "/x.pdf");
+  EXPECT_EQ(controller.locateFileResource("here.pdf"), "here.pdf");
   EXPECT_FALSE(controller.canLocateFileResource("x.pdf"));
+  EXPECT_TRUE(controller.canLocateFileResource("here.pdf"));  // below the search path
   EventRecorder recorder;
   controller.addControllerListener(recorder);
   controller.addTaskListener(recorder);
