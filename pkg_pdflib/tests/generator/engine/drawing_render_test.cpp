@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ferrowin_test/engine_test.h"
 #include "pkg_pdflib/generator/token_player.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -67,16 +68,11 @@ class Raster {
   std::vector<unsigned char> pixels_;
 };
 
-class DrawingRenderTest : public ::testing::Test {
+class DrawingRenderTest : public ferrowin_test::EngineTest {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
-    std::string pattern = (fs::temp_directory_path() / "drawingXXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
     file_ = folder_ + "/drawing.pdf";
     wrapper_ = std::make_unique<PdflibWrapper>(false);
     controller_ = std::make_unique<ScriptController>(*wrapper_);
@@ -86,7 +82,6 @@ class DrawingRenderTest : public ::testing::Test {
   void TearDown() override {
     controller_.reset();
     wrapper_.reset();
-    if (!folder_.empty()) fs::remove_all(folder_);
   }
 
   // Plays the tokens of a JSON list on a new page of the given size.
@@ -113,7 +108,6 @@ class DrawingRenderTest : public ::testing::Test {
     return file_;
   }
 
-  std::string folder_;
   std::string file_;
   std::unique_ptr<PdflibWrapper> wrapper_;
   std::unique_ptr<ScriptController> controller_;

@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
 
 #include <array>
@@ -66,16 +67,11 @@ struct Events : IControllerListener, ITaskListener {
   std::vector<std::string> lines;
 };
 
-class PlaceEngineTest : public ::testing::Test {
+class PlaceEngineTest : public ferrowin_test::EngineTest {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
-    std::string pattern = (fs::temp_directory_path() / "placeplayXXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
     // Three pages: A (300 x 400, trim and bleed boxes), B (500 x 300, landscape,
     // a trim box), C (200 x 200).
     source_ = folder_ + "/source.pdf";
@@ -88,9 +84,6 @@ class PlaceEngineTest : public ::testing::Test {
         "40 150 moveto (BRAVO) show showpage "
         "<</PageSize [200 200]>> setpagedevice 40 100 moveto (CHARLIE) show showpage\"");
   }
-  void TearDown() override {
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
 
   void play(std::shared_ptr<Pdflib> root, Events& events) {
     PdflibWrapper wrapper;
@@ -100,7 +93,6 @@ class PlaceEngineTest : public ::testing::Test {
     controller->doPlay();
   }
 
-  std::string folder_;
   std::string source_;
 };
 

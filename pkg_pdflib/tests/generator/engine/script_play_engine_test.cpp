@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
 
 #include <array>
@@ -28,22 +29,8 @@ namespace {
 
 using ferrowin_test::run;
 
-class ScriptPlayEngineTest : public ::testing::Test {
+class ScriptPlayEngineTest : public ferrowin_test::EngineTest {
  protected:
-  void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
-    std::string pattern = (fs::temp_directory_path() / "scriptplayXXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
-
-  std::string folder_;
 };
 
 // Answers the run's events as lines.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ferrowin_test/engine_test.h"
 #include "pkg_pdflib/generator/text_flow_players.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -63,29 +64,23 @@ Word find(const std::vector<Word>& all, const std::string& text) {
   return {};
 }
 
-class TextFlowEngineTest : public ::testing::Test {
+class TextFlowEngineTest : public ferrowin_test::EngineTest {
  protected:
   void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
-    std::string pattern = (fs::temp_directory_path() / "textflowsXXXXXX").string();
-    folder = mkdtemp(pattern.data());
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
     wrapper = std::make_unique<PdflibWrapper>(false);
     controller = std::make_unique<ScriptController>(*wrapper);
   }
   void TearDown() override {
     controller.reset();
     wrapper.reset();
-    if (!folder.empty()) fs::remove_all(folder);
   }
 
   // A page of 595 by 842 points (bottom-up unless asked otherwise) with the font Arial loaded as
   // the font loader would, the tokens played on it.
   std::string play(const std::vector<TokenPtr>& tokens, bool topdown = false) {
-    const std::string file = folder + "/text.pdf";
+    const std::string file = folder_ + "/text.pdf";
     EXPECT_GE(wrapper->begin_document(file, ""), 0);
     wrapper->begin_page_ext(595, 842, topdown ? "topdown=true" : "topdown=false");
     controller->dictData().mediaBox = MediaBox(0, 0, 595, 842);
@@ -101,7 +96,6 @@ class TextFlowEngineTest : public ::testing::Test {
     return file;
   }
 
-  std::string folder;
   std::unique_ptr<PdflibWrapper> wrapper;
   std::unique_ptr<ScriptController> controller;
 };
