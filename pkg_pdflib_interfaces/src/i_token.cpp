@@ -35,11 +35,6 @@ ITokenFactory* IToken::tokenFactory() {
   return installedFactory();
 }
 
-std::mutex& IToken::lock() {
-  thread_local std::mutex conversionLock;
-  return conversionLock;
-}
-
 TokenFactoryScope::TokenFactoryScope(ITokenFactory& factory)
     : previous_(IToken::installedFactory()) {
   IToken::installedFactory() = &factory;

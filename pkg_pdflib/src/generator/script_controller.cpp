@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 
 #include "pkg_core/number_text.h"
@@ -42,7 +41,6 @@ ScriptController::ScriptController(PdflibWrapper& wrapper, std::shared_ptr<const
 
 std::unique_ptr<ScriptController> ScriptController::create(PdflibWrapper& wrapper,
                                                            std::shared_ptr<const Pdflib> root) {
-  std::lock_guard lock(IToken::lock());
   return std::make_unique<ScriptController>(wrapper, std::move(root));
 }
 
@@ -61,7 +59,6 @@ void ScriptController::addAbortProvider(IAbortStatus& status) {
 void ScriptController::doPlay() {
   std::shared_ptr<PdflibPlayer> playerRoot;
   {
-    std::lock_guard lock(IToken::lock());
     TokenFactoryScope scope(tokenFactory_);
     TokenPtr token = tokenFactory_.fromJson(root_->toJson());
     playerRoot = std::dynamic_pointer_cast<PdflibPlayer>(token);
