@@ -106,6 +106,10 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
   std::vector<std::optional<std::int64_t>> amounts(static_cast<std::size_t>(width));
   std::vector<bool> applies(static_cast<std::size_t>(width));
   std::vector<bool> groupReported(groups.members.size());
+  // Only the print-file columns hold copy counts; a number-like text in
+  // another column (a stack name, a top sheet) is no amount to bound.
+  std::vector<bool> countColumn(static_cast<std::size_t>(width));
+  for (const int column : findFileColumnIndexes(sheet)) countColumn[column] = true;
   for (int row = firstDataRow; row < sheet.getRowCount(); ++row) {
     const std::string id = sheet.getCell(row, idColumn);
     const std::string link = sheet.getCell(row, linkColumn);
@@ -139,6 +143,7 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
       const std::string path = sheet.getCell(pathRow, column);
       const std::string header = sheet.getCell(headerRow, column);
       if (!amounts[column]) {
+        if (!countColumn[column]) continue;
         add(name + ": Error: cell has value " + sheet.getCell(row, column) +
             ", more than a print run can have (" + intToText(kMostCopies) + " copies): " + id +
             ", " + link + ", " + path + ", " + header + ", [" + IntExtension::toColumnName(column) +

@@ -220,6 +220,9 @@ TEST(VerdelingValidation, AmountsBeyondAPrintRunAreErrorsNamingTheCell) {
        {"Sheet1: Error: cell has value 1e999, more than a print run can have (1000000000 "
         "copies): 1001, L1, x, a.pdf, [E]",
         ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}},
+      // Number-like names of stacks and top sheets are no amounts to bound.
+      {"1\t1\n1002\tL2\t5G\ttop_9E.pdf\t1\t0",
+       {"Validate distribution: 0 errors, 0 warnings: Sheet1"}},
       // The bound itself is a (large) print run.
       {"1000000000\t1000000000", {"Validate distribution: 0 errors, 0 warnings: Sheet1"}},
       {"1000000001\t0",
