@@ -11,7 +11,8 @@ if(FERROWIN_SANITIZE OR FERROWIN_FUZZ)
   set(FERROWIN_SANITIZED ON)
   set(ferrowin_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
       -fno-omit-frame-pointer)
-  add_compile_options(${ferrowin_sanitizer_flags})
+  # -O1 builds much faster than -O2 and still finds what the sanitizers find.
+  add_compile_options(${ferrowin_sanitizer_flags} $<$<NOT:$<BOOL:${FERROWIN_FUZZ}>>:-O1>)
   add_link_options(${ferrowin_sanitizer_flags})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # The instrumentation makes gcc 12 see uninitialised members inside
