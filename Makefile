@@ -8,6 +8,8 @@ FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 8
+# The example project that `make run` opens: Tovik, Bramwick or Fietsplein.
+EXAMPLE ?= Tovik
 
 .PHONY: run test deps build configure sanitize fuzz
 
@@ -26,7 +28,7 @@ test: deps
 
 run: deps
 	$(MAKE) build
-	scripts/run-bundle $(BUILD_DIR)
+	scripts/run-bundle $(BUILD_DIR) $(EXAMPLE)
 
 sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFERROWIN_SANITIZE=ON

@@ -26,6 +26,8 @@ SCREEN_PARTS = (
     "pkg_widgets/", "pkg_application_scaffold/", "pkg_icons/", "pkg_themes/",
     "pkg_dark_mode/", "pkg_locale/", "pkg_state_management/", "pkg_flux/",
     "pkg_core_ui/", "shell/", "platform/ui_engine/", "platform/plugins/",
+    # the helpers of the screen parts' tests
+    "test_support/",
 )
 GTK_HEADER = re.compile(r"^(gtk|gtkmm|gdk|gdkmm)(-[0-9.]+)?[/.]")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)

@@ -71,9 +71,24 @@ TEST(DpdAdres, BothLayoutsAreWrittenBackAsRead) {
   EXPECT_EQ(short2.field(20), "f18");
   EXPECT_EQ(short2.toString(), line18("000124", "Stad"));
 
-  const DpdAdres nineteen = DpdAdres::fromLine(line18("000125", "Dorp") + ";extra");
-  EXPECT_EQ(nineteen.format(), 2);
-  EXPECT_EQ(nineteen.toString(), line18("000125", "Dorp"));
+  // Every field is written back, whatever the count: the layout only says
+  // where the fields stand.
+  struct Case {
+    std::string line;
+    int format;
+    std::string postcode;  // field 19
+  };
+  const std::vector<Case> cases = {
+      {line18("000125", "Dorp") + ";extra", 2, "f17"},
+      {line20("000126", "Stad") + ";", 1, "f19"},
+      {line20("000127", "Wijk") + ";x;y", 1, "f19"},
+  };
+  for (const Case& c : cases) {
+    const DpdAdres adres = DpdAdres::fromLine(c.line);
+    EXPECT_EQ(adres.format(), c.format) << c.line;
+    EXPECT_EQ(adres.field(19), c.postcode) << c.line;
+    EXPECT_EQ(adres.toString(), c.line);
+  }
 
   EXPECT_THROW(DpdAdres::fromLine("   "), std::out_of_range);
   EXPECT_THROW(DpdAdres::fromLine("a;b;c"), std::out_of_range);
@@ -181,11 +196,14 @@ TEST(DpdVerzendlijst, UnreadableListsFailTheJob) {
   TestJob job(project.path());
   DpdVerzendlijst list(job.parameters);
 
-  project.write("a_adressen.csv", kHeader + "\n   \n");
-  EXPECT_THROW(list.read(), std::out_of_range) << "a line of blanks has too few fields";
-
-  project.write("a_adressen.csv", kHeader + "\n" + line20("1", "\xff\xfe"));
-  EXPECT_THROW(list.read(), std::runtime_error);
+  const auto file =
+      project.write("a_adressen.csv", kHeader + "\n" + line20("1", "Een") + "\n   \n");
+  try {
+    list.read();
+    FAIL() << "a line of blanks has too few fields";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()).rfind(file.string() + ", line 3: ", 0), 0u) << error.what();
+  }
 
   project.write("b_adressen.csv", kHeader);
   try {
@@ -196,4 +214,65 @@ TEST(DpdVerzendlijst, UnreadableListsFailTheJob) {
               "More than one DPD adressen file found: " + project.file("a_adressen.csv").string() +
                   "," + project.file("b_adressen.csv").string());
   }
+}
+
+TEST(DpdVerzendlijst, EveryRunFiltersFromTheListAsFirstDelivered) {
+  TestFolder project("Generic/w5");
+  TestJob job(project.path());
+  const std::string delivered = kHeader + "\n" + line20("1", "Een") + ";\n" + line18("2", "Twee") +
+                                ";x\n" + line20("3", "Drie");
+  const auto file = project.write("w5_adressen.csv", delivered);
+  Vergaren withoutThree(job.parameters);
+  withoutThree.filialen = {shop(project.path(), "1", true), shop(project.path(), "2", true)};
+  Vergaren all(job.parameters);
+  all.filialen = {shop(project.path(), "3", true), shop(project.path(), "2", true),
+                  shop(project.path(), "1", true)};
+
+  const auto run = [&](const Vergaren& vergaren) {
+    DpdVerzendlijst list(job.parameters);
+    list.read();
+    list.removeWhenEmpty(vergaren);
+    list.sort({});
+    list.write();
+    return readText(file);
+  };
+  // Lines keep all their fields, a trailing ";" and extra fields included.
+  EXPECT_EQ(run(withoutThree),
+            kHeader + "\n" + line20("1", "Een") + ";\n" + line18("2", "Twee") + ";x");
+  // Shop 3, left out of the first run, is back in the next one.
+  EXPECT_EQ(run(all), delivered);
+  EXPECT_EQ(readText(project.file("w5_adressen_unsorted.csv")), delivered);
+}
+
+TEST(DpdVerzendlijst, LatinOneListIsReadAndWrittenBackInLatinOne) {
+  TestFolder project("Tovik/w6");
+  TestJob job(project.path());
+  const std::string header =
+      "Type;Naam;Filiaal;Stra\xDF"
+      "e" +
+      fields(5, 20);
+  const std::string cafe = line20("1", "Caf\xE9 Centraal");
+  const std::string dorp = line20("2", "D\xF6rp");
+  const std::string gone = line20("9", "Kr\xE4mer");
+  const auto file = project.write("w6_adressen.csv",
+                                  header + "\r\n" + gone + "\r\n" + dorp + "\r\n" + cafe + "\r\n");
+  Vergaren vergaren(job.parameters);
+  vergaren.filialen = {shop(project.path(), "1", true, true),
+                       shop(project.path(), "2", true, false)};
+
+  DpdVerzendlijst list(job.parameters);
+  list.read();
+  ASSERT_EQ(list.adressen.size(), 3u);
+  EXPECT_EQ(list.adressen[2].field(2), "Caf\xC3\xA9 Centraal");
+  list.removeWhenEmpty(vergaren);
+  list.sort(vergaren.filialen);
+  list.write();
+  list.reportRemoved();
+
+  EXPECT_EQ(readText(file), header + "\n" + cafe + "\n" + dorp);
+  EXPECT_EQ(readText(project.file("w6_adressen_unsorted.csv")),
+            header + "\n" + gone + "\n" + dorp + "\n" + cafe);
+  EXPECT_EQ(readText(project.file("w6_adressen_algemeen.csv")), header + "\n" + dorp);
+  EXPECT_EQ(readText(project.file("w6_adressen_filiaalSpecifiek.csv")), header + "\n" + cafe);
+  EXPECT_EQ(sentLines(job), (std::vector<std::string>{"No request: : 9, Kr\xC3\xA4mer", "."}));
 }

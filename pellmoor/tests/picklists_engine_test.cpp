@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pellmoor/picklists.h"
+#include "pellmoor/run_scratch_folder.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "test_folder.h"
 #include "test_job.h"
@@ -55,8 +56,9 @@ TEST(Picklists, PlainModeGivesOnePagePerShopInGatheringOrder) {
   vergaren.filialen = {shop(vergaren, "000003", {kFolder, kPoster}), shop(vergaren, "000001", {}),
                        shop(vergaren, "000002", {kPoster})};
   std::vector<std::string> order;
+  RunScratchFolder scratch(folder.path());
 
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 3);
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 3);
   EXPECT_TRUE(order.empty());
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 3u);
@@ -80,8 +82,9 @@ TEST(Picklists, GroupedModeLeadsWithTheSummaryAndTheGeneralPackage) {
                        shop(vergaren, "5", {kPoster}),    shop(vergaren, "6", {})};
   folder.write("vergaren/picklists A5.pdf", "old");
   std::vector<std::string> order;
+  RunScratchFolder scratch(folder.path());
 
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 6);
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 6);
   EXPECT_EQ(order, (std::vector<std::string>{"2", "4", "5", "1", "3"}));
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 6u);
@@ -102,11 +105,35 @@ TEST(Picklists, GroupedModeLeadsWithTheSummaryAndTheGeneralPackage) {
     const RunnerMessage message = *job.port.receive();
     if (const auto* text = std::get_if<std::string>(&message)) {
       if (*text == "end") break;
-      lines.push_back(*text);
+    } else if (const auto* info = std::get_if<KivLogInfo>(&message)) {
+      lines.push_back(info->message());
     }
   }
   EXPECT_EQ(lines,
             std::vector<std::string>{"Created picklists: /week12/vergaren/picklists A5.pdf"});
+}
+
+TEST(Picklists, MarkupCharactersOfOutsideTextsAreShownAsWritten) {
+  TestFolder folder("Bramwick/week12");
+  TestJob job(folder.path());
+  PdflibWrapper wrapper;
+  Vergaren vergaren(job.parameters);
+  Filiaal filiaal = Filiaal::fromProjectRoot(folder.path(), "Bakker & Zn <Centrum>", "", "000007");
+  filiaal.addInfo({"stacks_A5>A6_ez", "row_EZ", "Filiaal specifiek", "", {}});
+  filiaal.addBramwickExtraBonItemsData(
+      BramwickExtraBonItemsData("000007", {{"Pen & <Papier>", "3"}}, {}));
+  vergaren.filialen = {filiaal};
+  std::vector<std::string> order;
+  RunScratchFolder scratch(folder.path());
+
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 2);
+  const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[1].find("000007, Bakker & Zn <Centrum>"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("A5>A6"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("Pen & <Papier>"), std::string::npos) << pages[1];
+  VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("vergaren/picklists A4_001.pdf")));
 }
 
 TEST(Picklists, NoShopsWritesNothingButRemovesTheOldFile) {
@@ -116,7 +143,8 @@ TEST(Picklists, NoShopsWritesNothingButRemovesTheOldFile) {
   Vergaren vergaren(job.parameters);
   folder.write("vergaren/picklists A5.pdf", "old");
   std::vector<std::string> order;
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 0);
+  RunScratchFolder scratch(folder.path());
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren/picklists A5.pdf")));
 }
 
@@ -129,7 +157,8 @@ TEST(Picklists, ImposedTwoUpInCutAndStackOrder) {
     vergaren.filialen.push_back(shop(vergaren, name, {kFolder}));
   }
   std::vector<std::string> order;
-  ASSERT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 7);
+  RunScratchFolder scratch(folder.path());
+  ASSERT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 7);
   folder.write("vergaren/picklists A4_000.pdf", "old");
   folder.write("vergaren/picklists A4_002.pdf", "left from an earlier run");
 
@@ -184,7 +213,8 @@ TEST(Picklists, GeneralPackageIsTheLargestSubgroupOfTheLargestGroup) {
       shop(vergaren, "5", {kPoster, kFolder}), shop(vergaren, "6", {kPoster, other}),
       shop(vergaren, "7", {kPosterFew})};
   std::vector<std::string> order;
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 8);
+  RunScratchFolder scratch(folder.path());
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 8);
   EXPECT_EQ(order, (std::vector<std::string>{"2", "5", "3", "6", "1", "4", "7"}));
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 8u);
@@ -201,7 +231,8 @@ TEST(Picklists, GroupedShopsWithoutEntriesGiveTheSummaryAlone) {
   Vergaren vergaren(job.parameters);
   vergaren.filialen = {shop(vergaren, "1", {}), shop(vergaren, "2", {})};
   std::vector<std::string> order;
-  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order), 1);
+  RunScratchFolder scratch(folder.path());
+  EXPECT_EQ(VergarenPicklists::writePicklists(vergaren, wrapper, order, scratch), 1);
   EXPECT_TRUE(order.empty());
   const auto pages = pageTexts(folder.file("vergaren/picklists A5.pdf"));
   ASSERT_EQ(pages.size(), 1u);

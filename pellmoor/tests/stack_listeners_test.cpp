@@ -19,7 +19,10 @@ std::vector<std::string> posted(TestJob& job) {
   for (;;) {
     const RunnerMessage message = *job.port.receive();
     if (const auto* info = std::get_if<KivLogInfo>(&message)) {
-      lines.push_back((info->severity() == ErrorSeverity::error ? "error: " : "other: ") +
+      const ErrorSeverity severity = info->severity();
+      lines.push_back(std::string(severity == ErrorSeverity::error  ? "error: "
+                                  : severity == ErrorSeverity::info ? "info: "
+                                                                    : "other: ") +
                       info->message());
     } else if (const auto* progress = std::get_if<ProgressEvent>(&message)) {
       lines.push_back(std::string(progress->secondary ? "secondary " : "primary ") +
@@ -43,24 +46,31 @@ TEST(StackTaskListener, CreatedFilesAreReportedFromTheProjectFolderOn) {
   const std::vector<Case> cases = {
       {"en_US",
        "/data/jobs/week12/vergaren/picklists A5.pdf",
-       {"Created picklists: /week12/vergaren/picklists A5.pdf"}},
+       {"info: Created picklists: /week12/vergaren/picklists A5.pdf"}},
       {"nl_NL",
        "/data/jobs/week12/vergaren/picklists A4_001.pdf",
-       {"Picklists gemaakt: /week12/vergaren/picklists A4_001.pdf"}},
+       {"info: Picklists gemaakt: /week12/vergaren/picklists A4_001.pdf"}},
       {"en_US",
        "/data/jobs/week12/vergaren/etiketten picklists.pdf",
-       {"Created etiketten: /week12/vergaren/etiketten picklists.pdf"}},
+       {"info: Created etiketten: /week12/vergaren/etiketten picklists.pdf"}},
       {"en_US", "/data/jobs/week12/vergaren/overzicht_folder.pdf", {}},
       {"en_US",
        "/data/jobs/week12/out/topvellen_a/x.pdf",
-       {"Created cover sheet: /week12/out/topvellen_a/x.pdf"}},
+       {"info: Created cover sheet: /week12/out/topvellen_a/x.pdf"}},
       // A top sheet named TOPVEL_ is reported as a stack; case counts.
       {"en_US",
        "/data/jobs/week12/drukwerk/TOPVEL_Algemeen_pakket_3x printen.pdf",
-       {"Created stack: /week12/drukwerk/TOPVEL_Algemeen_pakket_3x printen.pdf"}},
+       {"info: Created stack: /week12/drukwerk/TOPVEL_Algemeen_pakket_3x printen.pdf"}},
       {"nl_NL",
        "/data/jobs/week12/out/./stack_0001.pdf",
-       {"Stack gemaakt: /week12/out/stack_0001.pdf"}},
+       {"info: Stack gemaakt: /week12/out/stack_0001.pdf"}},
+      // Words of a path never make the line an error.
+      {"en_US",
+       "/data/jobs/week12/Error prints/stack_0002.pdf",
+       {"info: Created stack: /week12/Error prints/stack_0002.pdf"}},
+      {"nl_NL",
+       "/data/jobs/week12/vergaren/Fout picklists A5.pdf",
+       {"info: Picklists gemaakt: /week12/vergaren/Fout picklists A5.pdf"}},
   };
   for (const Case& c : cases) {
     TestJob job("/data/jobs/week12/", c.locale);

@@ -60,7 +60,8 @@ TEST(VerdelingFiles, StackContentPerRowInColumnOrder) {
     SCOPED_TRACE(test.row);
     std::vector<std::string> registered;
     const auto content = VerdelingFiles::stackContent(
-        sheet, list, test.row, 1, [&](const File& file) { registered.push_back(file.path()); });
+        sheet, list, test.row, 1,
+        [&](const File& file, int) { registered.push_back(file.path()); });
     std::vector<std::string> files;
     for (const auto& info : content.files) files.push_back(info.toString());
     EXPECT_EQ(files, test.files);
@@ -71,7 +72,7 @@ TEST(VerdelingFiles, StackContentPerRowInColumnOrder) {
 
 TEST(VerdelingFiles, PrintMasterTotalsAndNames) {
   const Sheet sheet = Sheet::fromCells({
-      {"@path+drukken", "pdf"},
+      {"@path+drukken", "2024"},  // a source folder named by its year
       {"@file+DZBL+offset", "flyer.a5.pdf"},
       {"STACK_1", "10"},
       {"STACK_2", "+5"},

@@ -41,3 +41,31 @@ std::string utf8OfCodePoint(char32_t codePoint) {
   if (error) return "\uFFFD";
   return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
+
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 8);
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    if (c < 0x80) {
+      text += byte;
+    } else {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
+
+std::string utf8ToLatin1(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::string result;
+  result.reserve(text.size());
+  for (std::int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    result += (c >= 0 && c <= 0xFF) ? static_cast<char>(c) : '?';
+  }
+  return result;
+}

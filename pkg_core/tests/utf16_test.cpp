@@ -36,4 +36,16 @@ TEST(Utf8, CodePointsEncodeAndInvalidOnesBecomeTheReplacementCharacter) {
   EXPECT_EQ(utf8OfCodePoint(0x110000), "\xEF\xBF\xBD");
 }
 
+TEST(Latin1, EveryByteIsOneCharacterAndWritesBackUnchanged) {
+  std::string allBytes;
+  for (int byte = 1; byte < 256; ++byte) allBytes += static_cast<char>(byte);
+  const std::string text = latin1ToUtf8(allBytes);
+  EXPECT_TRUE(isValidUtf8(text));
+  EXPECT_EQ(utf16Length(text), 255u);
+  EXPECT_EQ(latin1ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
+  EXPECT_EQ(utf8ToLatin1(text), allBytes);
+  // Beyond U+00FF there is no Latin-1 byte.
+  EXPECT_EQ(utf8ToLatin1("\xE2\x82\xAC 5"), "? 5");
+}
+
 }  // namespace

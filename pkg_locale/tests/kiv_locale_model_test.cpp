@@ -11,6 +11,9 @@
 
 #include "pkg_core/kiv_logger.h"
 #include "pkg_locale/kiv_intl.h"
+#include "pkg_state_management/kiv_frame_scheduler.h"
+#include "pkg_state_management/kiv_navigator_key.h"
+#include "pkg_state_management/kiv_provider.h"
 #include "pkg_state_management/kiv_task_queue.h"
 
 namespace {
@@ -98,6 +101,28 @@ TEST_F(KivLocaleModelTest, StartUpDecidesFromStoredChoiceAndSystemLocale) {
     queue.runAll();
     EXPECT_EQ(application.writes, 0) << c.name;
   }
+}
+
+TEST_F(KivLocaleModelTest, ByDefaultReachesTheApplicationThroughTheNavigator) {
+  SystemLocale system("nl_NL.UTF-8");
+  application.cookies["userlocale"] = "en_US";
+  KivFrameScheduler scheduler(nullptr);
+  std::shared_ptr<KivBuildContext> root = KivBuildContext::createRoot(scheduler);
+  KivBuildContext& top = KivProvider<IApplication>::place(
+      *root, {.create = [&](KivBuildContext&) { return kivBorrowed<IApplication>(application); },
+              .dispose = false});
+  navigatorKey().attach(top.child(typeid(KivLocaleModel)));
+
+  KivLocaleModel model;
+  model.initLocale();
+  EXPECT_EQ(model.locale(), "en_US");
+
+  // Once the tree has ended the stored choice is out of reach.
+  root->unmount();
+  KivIntl::setDefaultLocale(std::nullopt);
+  KivLocaleModel later;
+  later.initLocale();
+  EXPECT_EQ(later.locale(), "nl_NL");
 }
 
 TEST_F(KivLocaleModelTest, UnreadableStoredChoiceIsLoggedAndDutchIsUsed) {

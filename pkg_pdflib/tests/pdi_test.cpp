@@ -70,6 +70,10 @@ TEST(PdiTest, DocumentChecksTheFileAndTheScopeBeforeOpening) {
   PdiDocument document(*wrapper);
   EXPECT_THAT([&] { document.doOpen("/no/such.pdf"); },
               ::testing::ThrowsMessage<std::runtime_error>("File not found: /no/such.pdf"));
+  // A folder is no file either: it never reaches the engine.
+  const std::string folder = setup.package.work();
+  EXPECT_THAT([&] { document.doOpen(folder); },
+              ::testing::ThrowsMessage<std::runtime_error>("File not found: " + folder));
   EXPECT_THAT(setup.engine.calls(), ::testing::IsEmpty());
   const std::string file = makeFile(setup.package, "a.pdf");
   setup.engine.setText("string:0", "");
@@ -145,10 +149,13 @@ TEST(PdiTest, MediaInfoOfAMissingFileTouchesNoEngine) {
   FakeEngineSetup setup;
   auto wrapper = setup.wrapper();
   setup.engine.clearLog();
-  const PdfMediaInfo info = PdfMediaInfo::fromFile(*wrapper, "/no/such.pdf");
-  EXPECT_EQ(info.pages, 0);
-  EXPECT_TRUE(info.mediaBoxes.empty());
-  EXPECT_THROW(info.pageOrientation(0), std::out_of_range);
+  for (const std::string& path : {std::string("/no/such.pdf"), setup.package.work()}) {
+    SCOPED_TRACE(path);
+    const PdfMediaInfo info = PdfMediaInfo::fromFile(*wrapper, path);
+    EXPECT_EQ(info.pages, 0);
+    EXPECT_TRUE(info.mediaBoxes.empty());
+    EXPECT_THROW(info.pageOrientation(0), std::out_of_range);
+  }
   EXPECT_THAT(setup.engine.calls(), ::testing::IsEmpty());
 }
 

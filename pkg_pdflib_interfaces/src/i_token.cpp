@@ -35,6 +35,10 @@ ITokenFactory* IToken::tokenFactory() {
   return installedFactory();
 }
 
+void IToken::clearTokenFactory() {
+  installedFactory() = nullptr;
+}
+
 TokenFactoryScope::TokenFactoryScope(ITokenFactory& factory)
     : previous_(IToken::installedFactory()) {
   IToken::installedFactory() = &factory;

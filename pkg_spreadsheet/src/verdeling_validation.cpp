@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -103,6 +104,13 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
   int errors = 0;
   int warnings = 0;
 
+  // The row checks read the id and link cells of every row, which fall back
+  // to columns 0 and 1: a narrower list is itself the finding.
+  const bool tooNarrow = std::max(idColumn, linkColumn) >= width;
+  if (tooNarrow) {
+    add(name + ": Error: the list has fewer than two columns, so its rows cannot be checked");
+    ++errors;
+  }
   std::vector<std::optional<std::int64_t>> amounts(static_cast<std::size_t>(width));
   std::vector<bool> applies(static_cast<std::size_t>(width));
   std::vector<bool> groupReported(groups.members.size());
@@ -110,7 +118,7 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
   // another column (a stack name, a top sheet) is no amount to bound.
   std::vector<bool> countColumn(static_cast<std::size_t>(width));
   for (const int column : findFileColumnIndexes(sheet)) countColumn[column] = true;
-  for (int row = firstDataRow; row < sheet.getRowCount(); ++row) {
+  for (int row = firstDataRow; !tooNarrow && row < sheet.getRowCount(); ++row) {
     const std::string id = sheet.getCell(row, idColumn);
     const std::string link = sheet.getCell(row, linkColumn);
     for (int column = 0; column < width; ++column) {

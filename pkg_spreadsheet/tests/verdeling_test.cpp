@@ -276,4 +276,17 @@ TEST(VerdelingValidation, RestrictedColumnsNamingTheShopJoinTheirFile) {
                 ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
 }
 
+TEST(VerdelingValidation, AListNarrowerThanTwoColumnsIsAFindingNotAFailure) {
+  for (const std::string tsv : {"@path\n@file\nSTACK_1.pdf\nSTACK_2.pdf\n", "@path\n@file\n", ""}) {
+    SCOPED_TRACE(tsv);
+    bool clean = true;
+    EXPECT_EQ(validate(tsv, &clean),
+              (std::vector<std::string>{
+                  "Sheet1: Error: the list has fewer than two columns, so its rows cannot be "
+                  "checked",
+                  ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
+    EXPECT_FALSE(clean);
+  }
+}
+
 }  // namespace

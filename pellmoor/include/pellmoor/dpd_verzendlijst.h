@@ -14,10 +14,10 @@ class Vergaren;
 // One line of the carrier's address list. Lines come in two layouts of
 // ";"-separated fields without quoting: 20 fields (format 1), or 18 fields
 // (format 2) that lack fields 7 and 11 of the longer layout. A line is
-// written back in the layout it was read in.
+// written back exactly as it was read, with all of its fields.
 class DpdAdres {
  public:
-  // Exactly 20 fields: format 1; otherwise format 2 of the first 18 fields.
+  // 20 fields or more: format 1; 18 or 19: format 2 of the first 18 fields.
   // A line of fewer than 18 fields fails with std::out_of_range.
   static DpdAdres fromLine(const std::string& line);
 
@@ -26,12 +26,13 @@ class DpdAdres {
   // Field 3: the shop number.
   const std::string& shopNumber() const { return field(3); }
   int format() const { return format_; }
-  // The written line.
-  std::string toString() const;
+  // The written line: the line as read.
+  const std::string& toString() const { return line_; }
 
   bool isFiliaalSpecifiek = true;
 
  private:
+  std::string line_;
   std::array<std::string, 20> fields_;
   int format_ = 1;
 };
@@ -45,9 +46,11 @@ class DpdVerzendlijst {
  public:
   explicit DpdVerzendlijst(const PellmoorWorkerParameters& parameters) : parameters(parameters) {}
 
-  // Finds and reads the address file and writes its "_unsorted" backup
-  // unless one exists. No file: the list stays empty. More than one file
-  // fails with "More than one DPD adressen file found: " and their paths.
+  // Finds the address file and reads its "_unsorted" backup when there is
+  // one, else the file itself, which then becomes the backup. No file: the
+  // list stays empty. More than one file fails with "More than one DPD
+  // adressen file found: " and their paths. A file that is not UTF-8 is read
+  // as Latin-1 and written back in it.
   void read();
   // Moves the addresses of shops without gathering entries, then those of
   // shops that are not in the gathering, to `removed`.
@@ -68,6 +71,9 @@ class DpdVerzendlijst {
   std::vector<DpdAdres> removed;
 
  private:
+  void writeText(const std::filesystem::path& file, const std::string& text) const;
+
   std::string header_;
   std::optional<std::filesystem::path> file_;
+  bool latin1_ = false;
 };

@@ -29,6 +29,9 @@ class MediaInfoCache {
   // One media box and one trim box, no pages; nullptr while no registered
   // source PDF had pages.
   const PdfMediaInfo* blankPage() const { return findKey(kBlankPageKey); }
+  // Every registered source PDF's facts under its resolved path, in
+  // registration order (the blank-page entry left out).
+  std::vector<std::pair<std::string, PdfMediaInfo>> sourceEntries() const;
 
  private:
   // No resolved path is empty.

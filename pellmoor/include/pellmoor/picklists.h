@@ -6,6 +6,7 @@
 #include "pellmoor/vergaren.h"
 
 class PdflibWrapper;
+class RunScratchFolder;
 
 // The A5 pick lists of a gathering: one landscape page per shop in
 // "picklists A5.pdf" of the project's "vergaren" folder.
@@ -15,9 +16,10 @@ namespace VergarenPicklists {
 // (a summary page included). For customers with their own packages the shops
 // with equal pick lists are grouped, the largest group becomes the general
 // package, and the shop numbers are appended to `shopOrder` in page order.
-// Player failures are sent to the runner and the job goes on.
+// Player failures are sent to the runner and the job goes on. The player's
+// intermediate file gets a name of its own in the run's scratch folder.
 int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
-                   std::vector<std::string>& shopOrder);
+                   std::vector<std::string>& shopOrder, RunScratchFolder& scratchFolder);
 
 // Imposes "picklists A5.pdf" two-up on A4 in cut-and-stack order: one file
 // "picklists A4_NNN.pdf" per stack, through a temporary template

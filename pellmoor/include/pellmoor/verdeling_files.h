@@ -27,18 +27,18 @@ File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column);
 // What goes into the stack of a data row: from the column right of the first
 // column on, the row's top sheet and merge file once each and every print
 // file as often as the row's amount says, skipping blank names and counts of
-// 0. Each file that goes in is registered first. `onlyTopvel` is set when the
+// 0. Each file that goes in is registered first, with its column. `onlyTopvel` is set when the
 // list has a "@topvel" column and no other column adds a file.
 struct StackContent {
   std::vector<FileInfo> files;
   bool onlyTopvel = false;
 };
 StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
-                          const std::function<void(const File&)>& registerFile);
+                          const std::function<void(const File&, int column)>& registerFile);
 
 // The copies of a print file for all shops: the sum of the column's integer
-// cells (sign and digits only) over every row; decimals and byte sizes do
-// not count.
+// cells (sign and digits only) over the data rows; decimals and byte sizes
+// do not count.
 int printMasterTotal(const Sheet& sheet, int column);
 // The print master of a column inside the output folder: the upper-cased
 // output text, "_" and the header's file name, with " - " + total + " x
@@ -49,8 +49,9 @@ File printMasterTarget(const Directory& outputDirectory, const std::string& outp
 
 // Deletes the earlier stacks and print masters ("STACK_", "PRINTEN_",
 // "DRUKKEN_" files ending in ".pdf" in any letter case) directly in the
-// output folder; hidden files and subfolders stay. Nothing happens in a dry
-// run or without an existing output folder.
-void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun);
+// output folder; hidden files, subfolders and the files `keep` answers true
+// for stay. Nothing happens in a dry run or without an existing output folder.
+void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun,
+                          const std::function<bool(const File&)>& keep = {});
 
 }  // namespace VerdelingFiles

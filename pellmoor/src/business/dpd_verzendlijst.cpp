@@ -20,16 +20,16 @@ namespace {
 constexpr fs::perms kFilePermissions =
     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
-// The lines of a UTF-8 text file, split at "\n", "\r\n" and "\r".
-std::vector<std::string> readLines(const fs::path& file) {
+std::string readBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     throw fs::filesystem_error("Cannot open file", file, std::make_error_code(std::errc::io_error));
   }
-  const std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!isValidUtf8(text)) {
-    throw std::runtime_error("The address file " + file.string() + " is not valid UTF-8");
-  }
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The lines of a text, split at "\n", "\r\n" and "\r".
+std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,8 +60,10 @@ std::string listText(const std::string& header, const std::vector<const DpdAdres
 DpdAdres DpdAdres::fromLine(const std::string& line) {
   const std::vector<std::string> parts = TextParts::split(line, ";");
   DpdAdres adres;
-  if (parts.size() == 20) {
-    std::copy(parts.begin(), parts.end(), adres.fields_.begin());
+  adres.line_ = line;
+  // A 20-field line stays one when it ends in ";" or carries further fields.
+  if (parts.size() >= 20) {
+    std::copy(parts.begin(), parts.begin() + 20, adres.fields_.begin());
     return adres;
   }
   if (parts.size() < 18) {
@@ -75,19 +77,12 @@ DpdAdres DpdAdres::fromLine(const std::string& line) {
   return adres;
 }
 
-std::string DpdAdres::toString() const {
-  if (format_ == 1) return TextParts::join({fields_.begin(), fields_.end()}, ";");
-  std::vector<std::string> parts(fields_.begin(), fields_.begin() + 6);
-  parts.insert(parts.end(), fields_.begin() + 7, fields_.begin() + 10);
-  parts.insert(parts.end(), fields_.begin() + 11, fields_.end());
-  return TextParts::join(parts, ";");
-}
-
 void DpdVerzendlijst::read() {
   adressen.clear();
   removed.clear();
   header_.clear();
   file_.reset();
+  latin1_ = false;
   std::vector<fs::path> candidates;
   for (const fs::directory_entry& entry : fs::directory_iterator(parameters.projectRoot)) {
     const std::string name = entry.path().filename().string();
@@ -106,16 +101,32 @@ void DpdVerzendlijst::read() {
   if (candidates.empty()) return;
 
   file_ = candidates.front();
-  std::vector<std::string> lines = readLines(*file_);
+  // The list as first delivered survives every later run, and every run
+  // filters and sorts from it: a shop left out of one run's gathering is
+  // back in the next.
+  const fs::path backup = withSuffix(*file_, "_unsorted");
+  const bool hasBackup = fs::exists(backup);
+  const fs::path source = hasBackup ? backup : *file_;
+  const std::string bytes = readBytes(source);
+  // A list exported in Latin-1 (or Windows-1252) is read as such and written
+  // back in the same encoding.
+  latin1_ = !isValidUtf8(bytes);
+  std::vector<std::string> lines = splitLines(latin1_ ? latin1ToUtf8(bytes) : bytes);
   std::erase_if(lines, [](const std::string& line) { return line.empty(); });
   if (!lines.empty()) header_ = lines.front();
-  for (std::size_t i = 1; i < lines.size(); ++i) adressen.push_back(DpdAdres::fromLine(lines[i]));
-
-  // The list as first delivered survives every later run.
-  const fs::path backup = withSuffix(*file_, "_unsorted");
-  if (!fs::exists(backup)) {
-    kivReplaceFileContent(backup, TextParts::join(lines, "\n"), kFilePermissions);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    try {
+      adressen.push_back(DpdAdres::fromLine(lines[i]));
+    } catch (const std::out_of_range& error) {
+      throw std::runtime_error(source.string() + ", line " +
+                               intToText(static_cast<std::int64_t>(i + 1)) + ": " + error.what());
+    }
   }
+  if (!hasBackup) writeText(backup, TextParts::join(lines, "\n"));
+}
+
+void DpdVerzendlijst::writeText(const fs::path& file, const std::string& text) const {
+  kivReplaceFileContent(file, latin1_ ? utf8ToLatin1(text) : text, kFilePermissions);
 }
 
 void DpdVerzendlijst::removeWhenEmpty(const Vergaren& vergaren) {
@@ -159,12 +170,10 @@ void DpdVerzendlijst::write() const {
     all.push_back(&adres);
     (adres.isFiliaalSpecifiek ? specifiek : algemeen).push_back(&adres);
   }
-  kivReplaceFileContent(*file_, listText(header_, all), kFilePermissions);
+  writeText(*file_, listText(header_, all));
   if (!CustomerExtension::groupsPackages(parameters.customer)) return;
-  kivReplaceFileContent(withSuffix(*file_, "_filiaalSpecifiek"), listText(header_, specifiek),
-                        kFilePermissions);
-  kivReplaceFileContent(withSuffix(*file_, "_algemeen"), listText(header_, algemeen),
-                        kFilePermissions);
+  writeText(withSuffix(*file_, "_filiaalSpecifiek"), listText(header_, specifiek));
+  writeText(withSuffix(*file_, "_algemeen"), listText(header_, algemeen));
 }
 
 void DpdVerzendlijst::reportRemoved() const {

@@ -4,6 +4,7 @@
 
 #include "pkg_core/file_extension.h"
 #include "pkg_simple_runner/send_port_extension.h"
+#include "pkg_widgets/kiv_log_info.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ void StackTaskListener::onTaskFileCreated(const File& file) {
   } else {
     line = text.createdStack(relative);
   }
-  parameters_.sendPort.send(line);
+  // A created file is news, whatever words its path holds: sent as an info
+  // line, so the runner does not read an "Error" folder as a failure.
+  parameters_.sendPort.send(KivLogInfo(ErrorSeverity::info, line));
 }
 
 void StackControllerListener::onControllerError(const std::string& message) {

@@ -14,6 +14,29 @@ namespace {
 
 const std::string kBullet = "\xE2\x97\x8F";  // ●
 
+// Outside text (shop names, labels, item names) as markup text, so that an
+// "&", "<" or ">" in it is shown as written instead of breaking the flow.
+std::string markupText(const std::string& text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
 std::string paragraph(const std::string& line) {
   return "<p>" + line + "</p>";
 }
@@ -21,8 +44,9 @@ std::string paragraph(const std::string& line) {
 std::vector<std::string> extraItemLines(const ExtraBonItemsData& data) {
   std::vector<std::string> lines;
   for (const auto& [header, value] : data.items()) {
-    lines.push_back(kBullet + " " + header + "\t" + value +
-                    (StringExtension::isNumeric(value) ? "x" : ""));
+    lines.push_back(
+        kBullet + " " +
+        markupText(header + "\t" + value + (StringExtension::isNumeric(value) ? "x" : "")));
   }
   return lines;
 }
@@ -62,14 +86,17 @@ std::string formatPicklist(const Filiaal& filiaal, const LabelLookup& labelLooku
 
   const std::int64_t color =
       KivTopvelTemplate::getBorderColorIndex(MediaSides::fromFile(File(entry.filename)), line);
-  if (filiaal.colorize) return "<b" + intToText(color) + "/>" + kBullet + "<b0/>" + " " + line;
-  return kBullet + " " + line;
+  if (filiaal.colorize) {
+    return "<b" + intToText(color) + "/>" + kBullet + "<b0/>" + " " + markupText(line);
+  }
+  return kBullet + " " + markupText(line);
 }
 
 std::string formatTovikWinkelExemplaar(const TovikWinkelExemplarenData& data) {
   const std::string& name = data.promotienaamEnMechanisme;
-  return kBullet + " " + trimmed(name.substr(0, name.find('('))) + "\t" +
-         intToText(data.aantalDefinitief);
+  return kBullet + " " +
+         markupText(trimmed(name.substr(0, name.find('('))) + "\t" +
+                    intToText(data.aantalDefinitief));
 }
 
 std::vector<std::string> formatTovikExtraBonItems(const TovikExtraBonItemsData& data) {
@@ -81,7 +108,7 @@ std::vector<std::string> formatBramwickExtraBonItems(const BramwickExtraBonItems
 }
 
 std::string toPicklist(const Filiaal& filiaal, const LabelLookup& labelLookup) {
-  std::string text = "<h1>" + filiaal.name + ", " + filiaal.description + "</h1>\n";
+  std::string text = "<h1>" + markupText(filiaal.name + ", " + filiaal.description) + "</h1>\n";
   for (const VergaarInfo& entry : filiaal.info()) {
     text += paragraph(formatPicklist(filiaal, labelLookup, entry));
   }

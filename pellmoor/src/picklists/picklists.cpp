@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "pellmoor/picklist_text.h"
+#include "pellmoor/run_scratch_folder.h"
 #include "pellmoor/stack_listeners.h"
 #include "pkg_colors/cmyk.h"
 #include "pkg_core/file_extension.h"
-#include "pkg_core/kiv_paths.h"
 #include "pkg_core/number_text.h"
 #include "pkg_pdflib/script_controller.h"
 #include "pkg_pdflib_tokens/drawing_state_tokens.h"
@@ -137,10 +137,8 @@ TokenList groupedPages(Vergaren& vergaren, std::vector<std::string>& shopOrder) 
 }  // namespace
 
 int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
-                   std::vector<std::string>& shopOrder) {
+                   std::vector<std::string>& shopOrder, RunScratchFolder& scratchFolder) {
   const std::filesystem::path target = vergaren.folder() / "picklists A5.pdf";
-  const File intermediate =
-      FileExtension::withParent(File("picklists A5.pdf"), KivPaths::instance().tmp());
   std::filesystem::remove(target);
   std::filesystem::create_directories(vergaren.folder());
 
@@ -161,7 +159,8 @@ int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
   children.insert(children.end(), pages.begin(), pages.end());
   auto document = std::make_shared<Document>(std::move(children),
                                              FileExtension::resolvedPath(File(target.string())));
-  document->intermediate = FileExtension::resolvedPath(intermediate);
+  document->intermediate =
+      FileExtension::resolvedPath(File(scratchFolder.createFile("picklists A5.pdf").string()));
   auto root = std::make_shared<Pdflib>(TokenList{document});
   root->comment = "Create picklists";
   root->gridsize = kMm10;

@@ -42,3 +42,11 @@ void MediaInfoCache::fixBlankPage() {
     return;
   }
 }
+
+std::vector<std::pair<std::string, PdfMediaInfo>> MediaInfoCache::sourceEntries() const {
+  std::vector<std::pair<std::string, PdfMediaInfo>> sources;
+  for (const auto& entry : entries_) {
+    if (entry.first != kBlankPageKey) sources.push_back(entry);
+  }
+  return sources;
+}

@@ -30,7 +30,7 @@ File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column) {
 }
 
 StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
-                          const std::function<void(const File&)>& registerFile) {
+                          const std::function<void(const File&, int column)>& registerFile) {
   enum class Found { none, onlyTopvel, content };
   Found found = Found::none;
   StackContent content;
@@ -46,7 +46,7 @@ StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int
                         : static_cast<int>(StringExtension::toInt(sheet.getCell(dataRow, column)));
     if (count == 0) continue;
     const File file = sourceFile(sheet, list, dataRow, column);
-    registerFile(file);
+    registerFile(file, column);
     if (count > 0) {
       content.files.push_back({count, file});
       if (!topvel) found = Found::content;
@@ -58,7 +58,8 @@ StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int
 
 int printMasterTotal(const Sheet& sheet, int column) {
   int total = 0;
-  for (int row = 0; row < sheet.getRowCount(); ++row) {
+  // The path row may name a folder such as "2024": only data rows count.
+  for (int row = 2; row < sheet.getRowCount(); ++row) {
     const std::string cell = sheet.getCell(row, column);
     if (StringExtension::isInteger(cell)) total += static_cast<int>(StringExtension::toInt(cell));
   }
@@ -76,7 +77,8 @@ File printMasterTarget(const Directory& outputDirectory, const std::string& outp
   return FileExtension::withParent(File(name), outputDirectory);
 }
 
-void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun) {
+void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun,
+                          const std::function<bool(const File&)>& keep) {
   namespace fs = std::filesystem;
   if (dryRun || !outputDirectory) return;
   std::error_code error;
@@ -86,7 +88,7 @@ void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool 
     for (const auto& entry : fs::directory_iterator(outputDirectory->path())) {
       if (!entry.is_regular_file() && !entry.is_symlink()) continue;
       const File file(entry.path().string());
-      if (!FileExtension::isNotHidden(file)) continue;
+      if (!FileExtension::isNotHidden(file) || (keep && keep(file))) continue;
       const std::string name = entry.path().filename().string();
       if (name.starts_with(prefix) && StringExtension::toLowerCase(name).ends_with(".pdf")) {
         doomed.push_back(entry.path());

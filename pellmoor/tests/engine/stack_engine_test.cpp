@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
+#include "pdf_files.h"
 
 #include <array>
 #include <cstdio>
@@ -27,24 +28,6 @@ using ::testing::HasSubstr;
 namespace {
 
 using ferrowin_test::run;
-
-// The words of every page, one text per page ("" for a blank page).
-std::vector<std::string> pageTexts(const std::string& file) {
-  std::vector<std::string> pages;
-  const std::string all = run("pdftotext -layout '" + file + "' -");
-  std::size_t start = 0;
-  while (start < all.size()) {
-    std::size_t end = all.find('\f', start);
-    if (end == std::string::npos) end = all.size();
-    std::string words;
-    for (char c : all.substr(start, end - start)) {
-      if (!std::isspace(static_cast<unsigned char>(c))) words += c;
-    }
-    if (end < all.size() || !words.empty()) pages.push_back(words);
-    start = end + 1;
-  }
-  return pages;
-}
 
 using StackEngineTest = ferrowin_test::EngineTest;
 
@@ -80,8 +63,8 @@ TEST_F(StackEngineTest, DoubleSidedSameImageStackKeepsPageOrderAndBlankSize) {
   }
 
   const std::string out = folder + "/STACK_1.pdf";
-  EXPECT_THAT(pageTexts(out), ElementsAre("TOP", "", "ALPHA", "ALPHA", "ALPHA", "ALPHA", "BRAVO",
-                                          "BRAVO", "BRAVO", "BRAVO"));
+  EXPECT_THAT(pdf_files::pageWords(out), ElementsAre("TOP", "", "ALPHA", "ALPHA", "ALPHA", "ALPHA",
+                                                     "BRAVO", "BRAVO", "BRAVO", "BRAVO"));
   const std::string info = run("pdfinfo -box -f 1 -l 3 '" + out + "'");
   EXPECT_THAT(info, HasSubstr("Subject:         001234"));
   EXPECT_THAT(info, HasSubstr("Page    1 TrimBox:       3.00     3.00   303.00   423.00"));

@@ -19,3 +19,10 @@ bool isValidUtf8(std::string_view text);
 // The UTF-8 bytes of one code point; a surrogate or a value above U+10FFFF
 // gives U+FFFD.
 std::string utf8OfCodePoint(char32_t codePoint);
+
+// Latin-1 bytes as UTF-8, every byte one character: the fallback for text
+// files that are not well-formed UTF-8.
+std::string latin1ToUtf8(std::string_view bytes);
+// The reverse, for writing such a file back as it was read; a character
+// beyond U+00FF becomes "?".
+std::string utf8ToLatin1(std::string_view text);

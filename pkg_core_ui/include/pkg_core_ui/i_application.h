@@ -11,3 +11,8 @@ class IApplication {
   virtual std::string getCookie(const std::string& key) = 0;
   virtual void setCookie(const std::string& key, const std::string& value) = 0;
 };
+
+// The application object provided (as IApplication) at or above the
+// navigator's position; null before the screen tree exists, after it ended,
+// or when none is provided.
+IApplication* kivApplicationFromNavigator();

@@ -30,7 +30,7 @@ class KivLocaleModel : public KivChangeNotifier {
   // before the screen tree exists or when none is provided.
   using ApplicationFinder = std::function<IApplication*()>;
 
-  explicit KivLocaleModel(ApplicationFinder findApplication);
+  explicit KivLocaleModel(ApplicationFinder findApplication = kivApplicationFromNavigator);
 
   // "nl_NL", then "en_US".
   static const std::vector<KivLocaleInfo>& locales();

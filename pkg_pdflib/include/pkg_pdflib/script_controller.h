@@ -8,6 +8,7 @@
 #include "pkg_core/file_values.h"
 #include "pkg_pdflib/box_types.h"
 #include "pkg_pdflib/generator/controller_listeners.h"
+#include "pkg_pdflib/generator/insertion_ordered_map.h"
 #include "pkg_pdflib/pdf_media_info.h"
 #include "pkg_pdflib/pdi_block.h"
 #include "pkg_pdflib_interfaces/i_token_factory.h"
@@ -18,7 +19,8 @@ class ScriptController;
 
 // The registry of a script run: the engine handles and names of the current
 // document, shared by all players of the run. Handles are engine handles, -1
-// for none; names are the token names of the script.
+// for none; names are the token names of the script. Every map keeps its
+// entries in the order they were entered.
 class DictData {
  public:
   std::string basepath;
@@ -28,27 +30,27 @@ class DictData {
   int masterPageHandle = -1;
   int templatePageHandle = -1;
   std::vector<int> pocaContainers;
-  std::map<std::string, int> pdiDocuments;
-  std::map<std::string, PdfMediaInfo> mediaInfos;
-  std::map<std::string, int> pdiPages;
-  std::map<std::string, int> masterpages;
-  std::map<std::string, int> templates;
-  std::map<int, int> templatePageDocuments;
-  std::map<std::string, int> spotColors;
-  std::map<std::string, int> images;
-  std::map<std::string, int> graphics;
-  std::map<std::string, int> fonts;
-  std::map<std::string, std::string> fontEncodings;
-  std::map<std::string, int> graphicsStates;
-  std::map<std::string, int> layers;
-  std::map<std::string, int> textflows;
-  std::map<std::string, std::map<std::string, std::string>> templateInfos;
-  std::map<std::string, std::map<std::string, std::string>> templateBlockNames;
-  std::map<std::string, std::map<std::string, PdiBlock>> templateBlocks;
+  InsertionOrderedMap<std::string, int> pdiDocuments;
+  InsertionOrderedMap<std::string, PdfMediaInfo> mediaInfos;
+  InsertionOrderedMap<std::string, int> pdiPages;
+  InsertionOrderedMap<std::string, int> masterpages;
+  InsertionOrderedMap<std::string, int> templates;
+  InsertionOrderedMap<int, int> templatePageDocuments;
+  InsertionOrderedMap<std::string, int> spotColors;
+  InsertionOrderedMap<std::string, int> images;
+  InsertionOrderedMap<std::string, int> graphics;
+  InsertionOrderedMap<std::string, int> fonts;
+  InsertionOrderedMap<std::string, std::string> fontEncodings;
+  InsertionOrderedMap<std::string, int> graphicsStates;
+  InsertionOrderedMap<std::string, int> layers;
+  InsertionOrderedMap<std::string, int> textflows;
+  InsertionOrderedMap<std::string, InsertionOrderedMap<std::string, std::string>> templateInfos;
+  InsertionOrderedMap<std::string, InsertionOrderedMap<std::string, std::string>>
+      templateBlockNames;
+  InsertionOrderedMap<std::string, InsertionOrderedMap<std::string, PdiBlock>> templateBlocks;
   // The pages the template blocks were read from (the blocks answer through
-  // them), and the names of the templates with blocks in loading order.
+  // them).
   std::vector<std::shared_ptr<const void>> templateBlockPages;
-  std::vector<std::string> templateOrder;
   std::string stylesheet;
 
   // The last step of every document: forgets the document's handles and

@@ -141,6 +141,13 @@ void PagePlayer::onEnd() {
   controller().dispatchTaskProgressValue(percent);
 }
 
+const Pdflib& PagePlayer::playingRoot() const {
+  for (const IToken* token = parent; token != nullptr; token = token->parent) {
+    if (const auto* root = dynamic_cast<const Pdflib*>(token)) return *root;
+  }
+  return controller().root();
+}
+
 void PagePlayer::_doDrawGrid() {
   const ScriptJson* written = options.json();
   const bool topdownGrid = written != nullptr && written->is_string() &&
@@ -152,7 +159,7 @@ void PagePlayer::_doDrawGrid() {
   const double grey = 192.0 / 255.0;
   wrapper.setcolor("stroke", "rgb", grey, grey, grey, 0);
 
-  double step = controller().root().gridsize;
+  double step = playingRoot().gridsize;
   if (step <= 0 || step > 256) step = 10;
   ScriptableVariable variable(controller());
   const double w = variable.getDouble(width);

@@ -40,4 +40,13 @@ std::string flagText(bool value) {
   return value ? "true" : "false";
 }
 
+int documentPdi(ScriptController& controller, const std::string& path) {
+  auto& documents = controller.dictData().pdiDocuments;
+  if (auto known = documents.find(path); known != documents.end()) return known->second;
+  const int document = controller.pdflibWrapper().open_pdi_document(
+      path, "inmemory=" + flagText(controller.inmemory));
+  if (document != -1) documents[path] = document;
+  return document;
+}
+
 }  // namespace place_support

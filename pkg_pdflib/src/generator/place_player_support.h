@@ -31,4 +31,9 @@ std::vector<std::string> cdataTexts(const TokenList& children);
 // "true" or "false".
 std::string flagText(bool value);
 
+// The engine handle of the PDF at `path` for the current document: opened at
+// its first placing (with the run's "inmemory" choice) and kept until the
+// document ends, which closes it. -1 when the engine cannot open it.
+int documentPdi(ScriptController& controller, const std::string& path);
+
 }  // namespace place_support

@@ -182,14 +182,7 @@ void PdfPlayer::onBegin() {
   wrapper.rotate(turn);
   wrapper.scale(factor, factor);
 
-  auto& documents = run.dictData().pdiDocuments;
-  int document;
-  if (auto known = documents.find(path); known != documents.end()) {
-    document = known->second;
-  } else {
-    document = wrapper.open_pdi_document(path, "inmemory=" + place_support::flagText(run.inmemory));
-    if (document != -1) documents[path] = document;
-  }
+  const int document = place_support::documentPdi(run, path);
   if (document == -1) return;
   KivTracerMixin::info(Logger::get("Pdf"),
                        "open_pdi_page(" + filename + ", " + intToText(page) + ")");

@@ -24,7 +24,10 @@ std::optional<std::string> normalisedStylesheet(const std::vector<std::string>& 
   for (char& c : joined) {
     if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   }
-  return StringExtension::trimAll(joined);
+  std::string normalised = StringExtension::trimAll(joined);
+  // Only empty texts (joined by blanks) leave an earlier style sheet in place.
+  if (normalised.empty()) return std::nullopt;
+  return normalised;
 }
 
 std::string boxSizeOption(double width, double height) {

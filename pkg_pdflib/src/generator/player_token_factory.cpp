@@ -1,5 +1,6 @@
 #include <type_traits>
 
+#include "pkg_core/double_extension.h"
 #include "pkg_pdflib/generator/block_players.h"
 #include "pkg_pdflib/generator/blocks_overlay_player.h"
 #include "pkg_pdflib/generator/border_player.h"
@@ -246,6 +247,10 @@ struct PlayerClassOf<Cdata> {
 TokenPtr PlayerTokenFactory::fromJson(const ScriptJson& map) {
   return visitTokenClass(tokenTypeOfMap(map), [&]<class X>(std::type_identity<X>) -> TokenPtr {
     auto token = readToken<typename PlayerClassOf<X>::type>(map);
+    if constexpr (std::is_same_v<X, Pdflib>) {
+      // The player form holds the grid spacing rounded to 6 decimal places.
+      token->gridsize = DoubleExtension::toPrecision(token->gridsize);
+    }
     token->bindController(controller_);
     return token;
   });

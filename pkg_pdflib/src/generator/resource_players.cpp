@@ -54,7 +54,7 @@ void LoadtemplatePlayer::onBegin() {
   DictData& dict = c.dictData();
   const int handle = wrapper.open_pdi_document(path, optionList);
   dict.templates[name] = handle;
-  std::map<std::string, std::string> info = _getInfo(handle);
+  InsertionOrderedMap<std::string, std::string> info = _getInfo(handle);
   std::optional<TemplateBlocks> blocks =
       readTemplateBlocks(wrapper, path, dict.documentHandle != -1);
   if (!blocks) return;
@@ -62,15 +62,13 @@ void LoadtemplatePlayer::onBegin() {
   dict.templateBlockNames[name] = std::move(blocks->blockNames);
   dict.templateBlocks[name] = std::move(blocks->blocks);
   dict.templateBlockPages.push_back(std::move(blocks->pages));
-  std::erase(dict.templateOrder, name);
-  dict.templateOrder.push_back(name);
 }
 
 std::string LoadtemplatePlayer::_getTemplateFilename() {
   return tokenLookupName(controller(), filename, false);
 }
 
-std::map<std::string, std::string> LoadtemplatePlayer::_getInfo(int handle) {
+InsertionOrderedMap<std::string, std::string> LoadtemplatePlayer::_getInfo(int handle) {
   return readTemplateInfo(controller().pdflibWrapper(), handle);
 }
 

@@ -32,12 +32,13 @@ void DictData::clear() {
   templateBlockNames.clear();
   templateBlocks.clear();
   templateBlockPages.clear();
-  templateOrder.clear();
   stylesheet.clear();
 }
 
 ScriptController::ScriptController(PdflibWrapper& wrapper, std::shared_ptr<const Pdflib> root)
-    : root_(root ? std::move(root) : std::make_shared<const Pdflib>()), pdflibWrapper_(&wrapper) {}
+    : root_(root ? std::move(root) : std::make_shared<const Pdflib>()), pdflibWrapper_(&wrapper) {
+  IToken::clearTokenFactory();
+}
 
 std::unique_ptr<ScriptController> ScriptController::create(PdflibWrapper& wrapper,
                                                            std::shared_ptr<const Pdflib> root) {

@@ -31,10 +31,9 @@ void closedFigure(PdflibWrapper& pdf, std::vector<double> numbers) {
 }
 
 // The numbers of a points text: commas count as blanks, every blank
-// separates, and an empty piece between two separators is 0.
+// separates, and an empty piece is 0 (so an empty text is the one point 0).
 std::vector<double> pointsTextNumbers(ScriptableVariable& variable, const std::string& points) {
   std::vector<double> numbers;
-  if (points.empty()) return numbers;
   const std::string blanks = StringExtension::replaceAll(points, ",", " ");
   std::size_t start = 0;
   while (true) {

@@ -17,9 +17,9 @@ namespace {
 
 // The blocks of the template the token's page names; a template that was not
 // loaded fails the play.
-const std::map<std::string, PdiBlock>& pageTemplateBlocks(ScriptController& run,
-                                                          const IToken* parent,
-                                                          std::string_view kind) {
+const InsertionOrderedMap<std::string, PdiBlock>& pageTemplateBlocks(ScriptController& run,
+                                                                     const IToken* parent,
+                                                                     std::string_view kind) {
   const std::string& name = place_support::pageTemplateName(parent, kind);
   const auto& blocks = run.dictData().templateBlocks;
   auto it = blocks.find(name);
@@ -79,13 +79,12 @@ void TemplateblockPlayer::onBegin() {
     return;
   }
   PdflibWrapper& wrapper = run.pdflibWrapper();
-  const int document =
-      wrapper.open_pdi_document(path, "inmemory=" + place_support::flagText(run.inmemory));
+  // A source placed block after block (the pages of an imposition) is opened
+  // once per document.
+  const int document = place_support::documentPdi(run, path);
+  if (document == -1) return;
   const int pageHandle = wrapper.open_pdi_page(document, page, "");
-  if (pageHandle == -1) {
-    wrapper.close_pdi_document(document);
-    return;
-  }
+  if (pageHandle == -1) return;
   const int templatePage = run.dictData().templatePageHandle;
   fillReported(
       run,
@@ -94,7 +93,6 @@ void TemplateblockPlayer::onBegin() {
       },
       [&] { return "Could not place " + path + " (block type wrong?)"; });
   wrapper.close_pdi_page(pageHandle);
-  wrapper.close_pdi_document(document);
 }
 
 std::string TemplateblockPlayer::_getTemplateFilename() {
@@ -193,22 +191,14 @@ void TemplatetextPlayer::onBegin() {
         "<" + StringExtension::trim(prepared.createOptions) + ">" + prepared.text, optionList);
     return;
   }
-  // Without a name: the first template loaded (with blocks) in this document.
-  std::string chosen = templateName;
-  if (chosen.empty()) {
-    for (const std::string& loaded : dict.templateOrder) {
-      if (dict.templateBlocks.contains(loaded)) {
-        chosen = loaded;
-        break;
-      }
-    }
-  }
-  auto blocks = dict.templateBlocks.find(chosen);
+  // Without a name: the first template entered into the blocks registry.
+  auto blocks =
+      templateName.empty() ? dict.templateBlocks.begin() : dict.templateBlocks.find(templateName);
   if (blocks == dict.templateBlocks.end()) {
     throw std::runtime_error("Block for " + templateName + " not found.");
   }
-  auto block = blocks->second.find(name);
-  if (block == blocks->second.end()) {
+  auto block = blocks.value().find(name);
+  if (block == blocks.value().end()) {
     std::string available;
     for (const auto& [field, ignored] : blocks->second) {
       if (!available.empty()) available += ", ";
@@ -217,7 +207,7 @@ void TemplatetextPlayer::onBegin() {
     throw std::runtime_error("Block " + name + " from " + templateName +
                              " not found. Available blocks: (" + available + ")");
   }
-  PdiBlock& rectangle = block->second;
+  PdiBlock& rectangle = block.value();
   const double llx = DoubleExtension::toPrecision(rectangle.getLLX());
   const double lly = DoubleExtension::toPrecision(rectangle.getLLY());
   const double urx = DoubleExtension::toPrecision(rectangle.getURX());

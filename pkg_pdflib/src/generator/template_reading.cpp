@@ -8,8 +8,8 @@
 #include "pkg_pdflib/pdi.h"
 #include "pkg_pdflib/pdi_block.h"
 
-std::map<std::string, std::string> readTemplateInfo(PdflibWrapper& wrapper, int doc) {
-  std::map<std::string, std::string> info;
+InsertionOrderedMap<std::string, std::string> readTemplateInfo(PdflibWrapper& wrapper, int doc) {
+  InsertionOrderedMap<std::string, std::string> info;
   const auto count =
       static_cast<std::int64_t>(std::trunc(wrapper.pcos_get_number(doc, "length:/Info")));
   for (std::int64_t i = 0; i < count; ++i) {

@@ -71,7 +71,8 @@ PdiDocument::PdiDocument(PdiDocument&& other) noexcept
 bool PdiDocument::doOpen(const std::string& file) {
   if (handle_ != -1) doClose();
   std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) throw std::runtime_error("File not found: " + file);
+  if (!std::filesystem::is_regular_file(file, ignored))
+    throw std::runtime_error("File not found: " + file);
   const std::optional<double> scope = PdiScope::getScope(*wrapper_);
   if (scope && *scope == 0) {
     const std::string text = wrapper_->get_parameter("scope", 0);

@@ -8,7 +8,7 @@
 
 PdfMediaInfo PdfMediaInfo::fromFile(PdflibWrapper& wrapper, const std::string& file) {
   std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return PdfMediaInfo({}, {}, 0);
+  if (!std::filesystem::is_regular_file(file, ignored)) return PdfMediaInfo({}, {}, 0);
   std::vector<MediaBox> mediaBoxes;
   std::vector<TrimBox> trimBoxes;
   PdiScope scope(wrapper);

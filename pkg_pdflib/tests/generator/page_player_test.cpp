@@ -241,6 +241,38 @@ TEST(PagePlayerTest, TheGridIsDrawnEveryGridSizeFromTheTopEdge) {
   }
 }
 
+TEST(PagePlayerTest, TheGridSpacingComesFromThePlayerFormRootRoundedToSixPlaces) {
+  PageSetup s;
+  auto data = std::make_shared<Pdflib>();
+  data->gridsize = 2.12345678;
+  ScriptController controller(*s.wrapper, data);
+  TokenPtr converted;
+  {
+    TokenFactoryScope scope(controller.tokenFactory());
+    converted = controller.tokenFactory().fromJson(data->toJson());
+  }
+  auto playerRoot = std::dynamic_pointer_cast<Pdflib>(converted);
+  ASSERT_NE(playerRoot, nullptr);
+  EXPECT_EQ(playerRoot->gridsize, 2.123457);
+  EXPECT_EQ(data->gridsize, 2.12345678);
+
+  // A page below a player-form root draws with that root's spacing, not the
+  // data form's.
+  playerRoot->gridsize = 50;
+  auto page = makePlayer<PagePlayer>(controller);
+  page->parent = playerRoot.get();
+  page->width = 100;
+  page->height = 10;
+  page->_doDrawGrid();
+  std::vector<std::string> moves;
+  for (const std::string& call : s.calls()) {
+    if (call.starts_with("PDF_moveto")) moves.push_back(call);
+  }
+  // Two vertical lines and one horizontal line on a page 100 by 10.
+  EXPECT_THAT(moves, ElementsAre("PDF_moveto(#1, 0.0, 0.0)", "PDF_moveto(#1, 50.0, 0.0)",
+                                 "PDF_moveto(#1, 0.0, 0.0)"));
+}
+
 TEST(PagePlayerTest, TheGridIsDrawnAfterTheEndPageEventWhenTheRootAsksForIt) {
   PageSetup s;
   auto root = std::make_shared<Pdflib>();

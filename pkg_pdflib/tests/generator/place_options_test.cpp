@@ -223,6 +223,9 @@ TEST(PlacementOptionsTest, StylesheetIsJoinedAndWhiteSpaceNormalised) {
   EXPECT_EQ(normalisedStylesheet({"p {x=1}\t\r\n", "q"}), "p {x=1} q");
   EXPECT_EQ(normalisedStylesheet({}), std::nullopt);
   EXPECT_EQ(normalisedStylesheet({""}), std::nullopt);
+  // Empty texts joined by blanks are still no style sheet.
+  EXPECT_EQ(normalisedStylesheet({"", ""}), std::nullopt);
+  EXPECT_EQ(normalisedStylesheet({" ", "\t", ""}), std::nullopt);
 }
 
 TEST(PlacementOptionsTest, ImageAndPdfOptionLists) {

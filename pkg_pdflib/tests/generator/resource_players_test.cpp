@@ -88,11 +88,23 @@ TEST(ResourcePlayersTest, LoadtemplateEntersHandleInfoAndBlocks) {
   EXPECT_THAT(dict.templateInfos.at("blocks"), ElementsAre(Pair("Pages", "number")));
   EXPECT_THAT(dict.templateBlockNames.at("blocks"), ElementsAre(Pair("block_1", "block_1")));
   EXPECT_EQ(dict.templateBlocks.at("blocks").size(), 1u);
-  EXPECT_THAT(dict.templateOrder, ElementsAre("blocks"));
   const auto calls = p.calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "PDF_begin_document(#1, \"\", 0, \"\")"),
             calls.end());
   EXPECT_EQ(calls.back(), "PDF_end_document(#1, \"\")");
+
+  // Another template, then the first again: the registries keep the order in
+  // which the names were first entered.
+  templ->name = "other";
+  templ->doPlay();
+  templ->name = "blocks";
+  templ->doPlay();
+  std::vector<std::string> order;
+  for (const auto& [name, blocks] : dict.templateBlocks) order.push_back(name);
+  EXPECT_THAT(order, ElementsAre("blocks", "other"));
+  order.clear();
+  for (const auto& [name, handle] : dict.templates) order.push_back(name);
+  EXPECT_THAT(order, ElementsAre("blocks", "other"));
 }
 
 TEST(ResourcePlayersTest, SpotColoursAreMadeFromTheFillColourSetBefore) {

@@ -158,6 +158,15 @@ TEST(ScriptRunTest, AnInvalidTreePlaysNothingAndTheNextRunWorks) {
   EXPECT_EQ(next->createdFiles().size(), 1u);
 }
 
+TEST(ScriptRunTest, ANewControllerStartsWithAnEmptyTokenFactorySlot) {
+  PlayerSetup s;
+  auto first = s.controllerFor(root({}));
+  TokenFactoryScope scope(first->tokenFactory());
+  ASSERT_EQ(IToken::tokenFactory(), &first->tokenFactory());
+  auto second = s.controllerFor(root({}));
+  EXPECT_EQ(IToken::tokenFactory(), nullptr);
+}
+
 TEST(ScriptRunTest, TheCallersTreeIsNotTouched) {
   PlayerSetup s;
   auto script = root({document("a.pdf", 1)});

@@ -106,7 +106,10 @@ TEST_F(ShapePlayersTest, PointListsMakeClosedFigures) {
        {"PDF_moveto(#1, 10.0, 20.0)", "PDF_lineto(#1, 30.0, 0.0)", "PDF_closepath(#1)"}},
       {R"js({"type": "Polygon", "points": "10 2*10"})js",
        {"PDF_moveto(#1, 10.0, 20.0)", "PDF_closepath(#1)"}},
-      {R"js({"type": "Polygon"})js", {}},
+      // An empty points text is one empty piece: the degenerate figure at 0, 0.
+      {R"js({"type": "Polygon"})js", {"PDF_moveto(#1, 0.0, 0.0)", "PDF_closepath(#1)"}},
+      {R"js({"type": "Polyline", "points": ""})js",
+       {"PDF_moveto(#1, 0.0, 0.0)", "PDF_closepath(#1)"}},
       {R"js({"type": "Shape", "points": [10, 20]})js", {}},
       {R"js({"type": "Shape"})js", {}},
       {R"js({"type": "Shape", "points": [10, "10 * 2", 30]})js",

@@ -69,7 +69,7 @@ TEST(TemplatePlayersTest, TemplateBlockWithoutSuchABlockOpensNothing) {
   EXPECT_TRUE(t.calls().empty());
 }
 
-TEST(TemplatePlayersTest, TemplateBlockFillingThatRaisesIsReportedTwiceAndClosesBoth) {
+TEST(TemplatePlayersTest, TemplateBlockFillingThatRaisesIsReportedTwiceAndClosesThePage) {
   TemplateSetup t;
   const std::string path = t.file("a.pdf");
   auto block = t.onPage<TemplateblockPlayer>();
@@ -89,8 +89,32 @@ TEST(TemplatePlayersTest, TemplateBlockFillingThatRaisesIsReportedTwiceAndCloses
               ElementsAre("PDF_open_pdi_document(#1, \"" + path + "\", 0, \"inmemory=false\")",
                           "PDF_open_pdi_page(#1, 1, 2, \"\")",
                           "PDF_fill_pdfblock(#1, 9, \"block_1\", 2, \"fitmethod=meet\")",
-                          "PDF_get_errmsg(#1)", "PDF_close_pdi_page(#1, 2)",
-                          "PDF_close_pdi_document(#1, 1)"));
+                          "PDF_get_errmsg(#1)", "PDF_close_pdi_page(#1, 2)"));
+  // The source stays open for the document's further blocks.
+  EXPECT_EQ(t.controller.dictData().pdiDocuments.at(path), 1);
+}
+
+TEST(TemplatePlayersTest, TemplateBlocksOfOneSourceOpenItOncePerDocument) {
+  TemplateSetup t;
+  const std::string path = t.file("a.pdf");
+  auto first = t.onPage<TemplateblockPlayer>();
+  first->name = "address";
+  first->filename = path;
+  first->page = 1;
+  auto second = t.onPage<TemplateblockPlayer>();
+  second->name = "address";
+  second->filename = path;
+  second->page = 2;
+  t.clear();
+  first->doPlay();
+  second->doPlay();
+  EXPECT_THAT(
+      t.calls(),
+      ElementsAre("PDF_open_pdi_document(#1, \"" + path + "\", 0, \"inmemory=false\")",
+                  "PDF_open_pdi_page(#1, 1, 1, \"\")",
+                  "PDF_fill_pdfblock(#1, 9, \"block_1\", 2, \"\")", "PDF_close_pdi_page(#1, 2)",
+                  "PDF_open_pdi_page(#1, 1, 2, \"\")",
+                  "PDF_fill_pdfblock(#1, 9, \"block_1\", 4, \"\")", "PDF_close_pdi_page(#1, 4)"));
 }
 
 TEST(TemplatePlayersTest, TemplatePdfReportsAPageThatCannotBeOpened) {
@@ -160,6 +184,35 @@ TEST(TemplatePlayersTest, MissingBlocksAndTemplatesEndThePlay) {
   EXPECT_THROW(stray->doPlay(), std::runtime_error);
 }
 
+TEST(TemplatePlayersTest, TemplateTextWithoutATemplateNameUsesTheFirstTemplateEntered) {
+  TemplateSetup t;
+  DictData& dict = t.controller.dictData();
+  // "zeta" is entered after "blocks" and lists its blocks in its own order;
+  // entering "blocks" again keeps its first place.
+  dict.templateBlocks["zeta"].emplace("street", PdiBlock(0, t.pdiPage));
+  dict.templateBlocks["zeta"].emplace("city", PdiBlock(0, t.pdiPage));
+  dict.templateBlocks["blocks"].emplace("name", PdiBlock(0, t.pdiPage));
+  auto text = makePlayer<TemplatetextPlayer>(t.controller);
+  text->flowtype = "text";
+  text->children = {t.cdata("x")};
+  text->name = "city";
+  try {
+    text->doPlay();
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "Block city from  not found. Available blocks: (address, name)");
+  }
+  text->templateName = "zeta";
+  text->name = "missing";
+  try {
+    text->doPlay();
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(),
+                 "Block missing from zeta not found. Available blocks: (street, city)");
+  }
+}
+
 TEST(TemplatePlayersTest, TemplateImageReportsANegativeFilling) {
   TemplateSetup t;
   const std::string path = t.file("a.png");
@@ -176,7 +229,6 @@ TEST(TemplatePlayersTest, TemplateImageReportsANegativeFilling) {
 
 TEST(TemplatePlayersTest, TemplateTextFitsATextflowIntoTheFirstTemplatesBlock) {
   TemplateSetup t;
-  t.controller.dictData().templateOrder = {"blocks"};
   FakeLibrary& e = t.engine();
   for (int i = 0; i < 4; ++i) {
     const std::string key = "pages[0]/blocks[0]/rect[" + intToText(i) + "]";

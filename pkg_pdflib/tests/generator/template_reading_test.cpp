@@ -25,9 +25,10 @@ TEST(TemplateReadingTest, InfoEntriesOtherThanTextsHoldTheirType) {
     e.setText("pcos:" + entry + ".key", keys[i]);
     e.setText("pcos:" + entry, std::string("value ") + keys[i]);
   }
+  // In the document's own order.
   EXPECT_THAT(readTemplateInfo(*wrapper, 5),
-              ElementsAre(Pair("Imposition", "value Imposition"), Pair("Pages", "number"),
-                          Pair("Title", "value Title")));
+              ElementsAre(Pair("Title", "value Title"), Pair("Pages", "number"),
+                          Pair("Imposition", "value Imposition")));
 }
 
 TEST(TemplateReadingTest, LaterPagesReplaceBlocksOfTheSameFieldInsideAScratchDocument) {
@@ -66,7 +67,7 @@ TEST(TemplateReadingTest, LaterPagesReplaceBlocksOfTheSameFieldInsideAScratchDoc
   EXPECT_EQ(calls.back(), "PDF_end_document(#1, \"\")");
   e.clearLog();
   // Copies of the blocks, as a registry keeps them, answer as well.
-  std::map<std::string, PdiBlock> kept = blocks->blocks;
+  auto kept = blocks->blocks;
   EXPECT_EQ(kept.at("address").getLLX(), 30);
   EXPECT_EQ(kept.at("logo").getLLX(), 20);
   EXPECT_EQ(kept.at("address").getBlockProps().at("name"), BlockValue(std::string("addr_back")));

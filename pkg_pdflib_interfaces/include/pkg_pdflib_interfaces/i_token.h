@@ -47,6 +47,9 @@ class IToken {
   // by a TokenFactoryScope, and each run owns its trees, so converting needs
   // no lock.
   static ITokenFactory* tokenFactory();
+  // Empties this thread's token factory slot; a new script controller starts
+  // from an empty slot.
+  static void clearTokenFactory();
 
  protected:
   IToken() = default;

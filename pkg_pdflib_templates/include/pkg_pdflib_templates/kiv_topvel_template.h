@@ -22,6 +22,11 @@ namespace KivTopvelTemplate {
 // the temporary folder, the run's intermediate file.
 std::shared_ptr<Document> getDocument(const File& output, MediaSides sides, const PdfRect& mediaBox,
                                       const PdfRect& trimBox, const std::string& text);
+// The same with an intermediate file of the caller's choosing, which is left
+// as it is.
+std::shared_ptr<Document> getDocument(const File& output, MediaSides sides, const PdfRect& mediaBox,
+                                      const PdfRect& trimBox, const std::string& text,
+                                      const File& intermediate);
 
 // 1 single-sided, 2 otherwise; 3 and 4 the same for a text that names an
 // optimised package.

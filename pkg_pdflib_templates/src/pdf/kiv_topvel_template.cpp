@@ -49,11 +49,16 @@ namespace KivTopvelTemplate {
 
 std::shared_ptr<Document> getDocument(const File& output, MediaSides sides, const PdfRect& mediaBox,
                                       const PdfRect& trimBox, const std::string& text) {
-  const double s = trimBox.width() > mm70 ? 1.0 : 0.8;
-
   const File intermediate =
       FileExtension::withParent(File(FileExtension::getName(output)), KivPaths::instance().tmp());
   FileExtension::deleteSyncIfExists(intermediate);
+  return getDocument(output, sides, mediaBox, trimBox, text, intermediate);
+}
+
+std::shared_ptr<Document> getDocument(const File& output, MediaSides sides, const PdfRect& mediaBox,
+                                      const PdfRect& trimBox, const std::string& text,
+                                      const File& intermediate) {
+  const double s = trimBox.width() > mm70 ? 1.0 : 0.8;
 
   auto fonts = std::make_shared<Fonts>(TokenList{
       std::make_shared<Loadfont>("Arial", "Arial.ttf", "unicode", "embedding=true"),

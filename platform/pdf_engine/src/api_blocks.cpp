@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "api_guard.h"
+#include "block_target.h"
 #include "colour_output.h"
 #include "number_text.h"
 #include "option_list.h"
@@ -93,40 +94,6 @@ void deleteContainer(Engine& e, int handle, bool recursive) {
     for (int child : children) deleteContainer(e, child, true);
 }
 
-std::optional<Rect> blockRect(QPDFObjectHandle block) {
-  QPDFObjectHandle rect = block.getKey("/Rect");
-  if (!rect.isArray() || rect.getArrayNItems() != 4) return std::nullopt;
-  double v[4];
-  for (int i = 0; i < 4; ++i) {
-    QPDFObjectHandle item = rect.getArrayItem(i);
-    if (!item.isNumber()) return std::nullopt;
-    v[i] = item.getNumericValue();
-  }
-  return Rect{v[0], v[1], v[2], v[3]}.normalized();
-}
-
-// The block's own fitting properties, as an option list text.
-std::string blockDefaults(QPDFObjectHandle block) {
-  std::string text;
-  for (const char* key : {"/fitmethod", "/orientate"}) {
-    QPDFObjectHandle v = block.getKey(key);
-    // "undefined" is how a block says it has no orientation of its own.
-    if (v.isName() && v.getName() != "/undefined")
-      text += std::string(key + 1) + "=" + v.getName().substr(1) + " ";
-  }
-  QPDFObjectHandle position = block.getKey("/position");
-  if (position.isArray()) {
-    text += "position={";
-    for (const auto& item : position.getArrayAsVector()) {
-      QPDFObjectHandle n = item;
-      if (n.isNumber()) text += realText(n.getNumericValue()) + " ";
-      if (n.isName()) text += n.getName().substr(1) + " ";
-    }
-    text += "} ";
-  }
-  return text;
-}
-
 }  // namespace
 
 extern "C" {
@@ -172,38 +139,8 @@ int PDF_fill_pdfblock(PDF* p, int page, const char* blockname, int contents, con
   return guarded(p, "PDF_fill_pdfblock", -1, [&](Engine& e) {
     ImportedPage& templatePage = e.pdiPages.get(page);
     ImportedPage& content = e.pdiPages.get(contents);
-    const std::string name = textArg(blockname);
-    QPDFObjectHandle blocks = pageBlocks(templatePage.page);
-    QPDFObjectHandle block =
-        blocks.isDictionary() ? blocks.getKey("/" + name) : QPDFObjectHandle::newNull();
-    if (!block.isDictionary())
-      throw EngineError(kErrBlock, "Block '" + name + "' not found on page " +
-                                       intText(templatePage.pageNumber) + " of '" +
-                                       templatePage.filename + "'");
-    QPDFObjectHandle subtype = block.getKey("/Subtype");
-    if (!subtype.isName() || subtype.getName() != "/PDF")
-      throw EngineError(kErrBlock, "Block '" + name + "' is not a PDF block");
-    const auto rect = blockRect(block);
-    if (!rect) throw EngineError(kErrBlock, "Block '" + name + "' has no valid /Rect");
-
-    PlaceRequest request;
-    request.fit.read(
-        OptionList::parse(blockDefaults(block), {"fitmethod", "position", "orientate", "scale"}));
-    request.fit.read(
-        OptionList::parse(textArg(optlist), {"fitmethod", "position", "orientate", "scale"}));
-    request.fit.boxsize = std::make_pair(rect->width(), rect->height());
-
-    // The block rectangle is in the template page's space; where the template
-    // page was placed on this page, follow that placement, else take the
-    // template as lying at the origin of the default space.
-    OutputPage& out = e.page();
-    const Matrix templateToDefault = templatePage.lastPlacement
-                                         ? templatePage.lastPlacement->pageToDefault
-                                         : templatePage.normalization();
-    const Matrix referenceToDefault =
-        Matrix::translation(rect->llx, rect->lly).then(templateToDefault);
-    const Matrix referenceToUser = referenceToDefault.then(inverse(out.state().ctm));
-    request.referenceToUser = &referenceToUser;
+    const BlockTarget target = findBlock(e, templatePage, textArg(blockname), "PDF", "a PDF");
+    const PlaceRequest request = blockPlaceRequest(target, textArg(optlist));
     placeImportedPage(e, content, request);
     return 1;
   });

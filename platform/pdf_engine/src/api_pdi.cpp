@@ -3,6 +3,7 @@
 #include <qpdf/QPDFLogger.hh>
 
 #include "api_guard.h"
+#include "error_policy.h"
 #include "mapped_input.h"
 #include "number_text.h"
 #include "option_list.h"
@@ -23,6 +24,7 @@ std::shared_ptr<QPDF> openPdf(const std::string& path, const std::string& shown)
   logger->setError(logger->discard());
   pdf->setLogger(logger);
   pdf->setSuppressWarnings(true);
+  pdf->setImmediateCopyFrom(true);
   try {
     pdf->processInputSource(input);
   } catch (const QPDFExc& e) {
@@ -43,12 +45,13 @@ extern "C" {
 // Accepted and ignored: `inmemory` (input files are always read on demand).
 int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* optlist) {
   return guarded(p, "PDF_open_pdi_document", -1, [&](Engine& e) {
-    OptionList::parse(textArg(optlist), {}, {"inmemory"});
+    checkErrorPolicy(OptionList::parse(textArg(optlist), {"errorpolicy"}, {"inmemory"}));
     const std::string name = textArg(filename, len);
     if (name.empty()) throw EngineError(kErrArgument, "PDF file name must not be empty");
     auto document = std::make_unique<ImportedDocument>();
     document->filename = name;
-    document->pdf = openPdf(e.resolveFile(name), name);
+    const std::string path = e.resolveFile(name);
+    document->pdf = e.sources.open(path, [&] { return openPdf(path, name); });
     try {
       document->pages = document->pdf->getAllPages();
     } catch (const std::exception& err) {

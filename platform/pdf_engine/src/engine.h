@@ -29,10 +29,13 @@
 #include "drawing_types.h"
 #include "engine_error.h"
 #include "handle_table.h"
+#include "image/raster_image.h"
+#include "image/vector_graphics.h"
 #include "imported.h"
 #include "output_document.h"
 #include "output_page.h"
 #include "poca.h"
+#include "source_cache.h"
 
 namespace pdfengine {
 
@@ -99,6 +102,13 @@ class Engine {
   HandleTable<ImportedDocument> pdiDocuments{"PDI document"};
   HandleTable<ImportedPage> pdiPages{"PDI page"};
   HandleTable<PocaContainer> containers{"pCOS container"};
+  HandleTable<RasterImage> images{"image"};
+  HandleTable<VectorGraphics> graphics{"graphics"};
+
+  // ---- input PDFs kept parsed across documents ------------------------------
+  // Bounded by file size: a kept file costs about twice its size (the
+  // mapping and the stream data pulled from it).
+  SourceCache sources{64, 64ull << 20};
 
  private:
   int errorNumber_ = 0;

@@ -112,7 +112,12 @@ double ImportedPage::visibleHeight() const {
 }
 
 QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object) {
-  if (object.isIndirect()) return target.copyForeignObject(object);
+  if (object.isIndirect()) {
+    // qpdf does not copy page tree nodes and hands back an empty handle for
+    // them; a reader sees such a reference as null.
+    QPDFObjectHandle copy = target.copyForeignObject(object);
+    return copy.isInitialized() ? copy : QPDFObjectHandle::newNull();
+  }
   if (object.isDictionary()) {
     QPDFObjectHandle out = QPDFObjectHandle::newDictionary();
     for (const auto& [key, value] : object.getDictAsMap())
@@ -167,17 +172,18 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
   QPDFObjectHandle dict = form.getDict();
   dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
   dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-  dict.replaceKey("/BBox", QPDFObjectHandle::newArray(
-                               QPDFObjectHandle::Rectangle(box.llx, box.lly, box.urx, box.ury)));
+  dict.replaceKey("/BBox", document.boxArray(box));
   const Matrix m = page.normalization();
   if (!m.isIdentity())
     dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(
                                    QPDFObjectHandle::Matrix(m.a, m.b, m.c, m.d, m.e, m.f)));
   QPDFObjectHandle resources = inheritedKey(page.page, "/Resources");
-  dict.replaceKey("/Resources", resources.isDictionary() ? copyForeign(target, resources)
-                                                         : QPDFObjectHandle::newDictionary());
+  if (resources.isDictionary()) resources = copyForeign(target, resources);
+  dict.replaceKey("/Resources",
+                  resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
   QPDFObjectHandle group = source.getKey("/Group");
-  if (group.isDictionary()) dict.replaceKey("/Group", copyForeign(target, group));
+  if (group.isDictionary()) group = copyForeign(target, group);
+  if (group.isDictionary()) dict.replaceKey("/Group", group);
 
   document.cache(key, form);
   return form;

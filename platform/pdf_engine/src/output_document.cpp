@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "document_id.h"
 #include "engine_error.h"
 #include "number_text.h"
 
@@ -35,10 +36,6 @@ std::string pdfDate() {
 }
 
 namespace {
-
-QPDFObjectHandle rectArray(const Rect& r) {
-  return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(r.llx, r.lly, r.urx, r.ury));
-}
 
 QPDFObjectHandle textString(const std::string& utf8) {
   return QPDFObjectHandle::newUnicodeString(utf8);
@@ -84,7 +81,7 @@ void OutputDocument::setInfo(const std::string& key, const std::string& value) {
 void OutputDocument::addPage(OutputPage& page, QPDFObjectHandle pieceInfo) {
   QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
   dict.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-  for (const auto& [box, rect] : page.boxes()) dict.replaceKey(boxKey(box), rectArray(rect));
+  for (const auto& [box, rect] : page.boxes()) dict.replaceKey(boxKey(box), boxArray(rect));
   // Pages with the same resources share one dictionary.
   const std::string signature = page.resources().signature();
   auto resources = sharedResources_.find(signature);
@@ -119,6 +116,15 @@ void OutputDocument::addPage(OutputPage& page, QPDFObjectHandle pieceInfo) {
 
 void OutputDocument::addLayer(QPDFObjectHandle ocg, bool viewOn, bool printOn) {
   layers_.push_back(Layer{ocg, viewOn, printOn});
+}
+
+QPDFObjectHandle OutputDocument::boxArray(const Rect& r) {
+  auto [it, made] = boxArrays_.try_emplace({r.llx, r.lly, r.urx, r.ury});
+  if (made) {
+    it->second = QPDFObjectHandle::newArray();
+    for (double v : it->first) it->second.appendItem(QPDFObjectHandle::newReal(realText(v)));
+  }
+  return it->second;
 }
 
 QPDFObjectHandle* OutputDocument::cached(const std::string& key) {
@@ -192,6 +198,23 @@ void OutputDocument::write() {
 
   if (settings_.filename.empty()) return;
 
+  // Reproducible output gets an identifier made from its content: the
+  // digest goes in as the first half, which qpdf keeps, and replaces qpdf's
+  // fixed second half once the file is written.
+  std::string reproducibleId;
+  if (std::getenv("SOURCE_DATE_EPOCH")) {
+    try {
+      reproducibleId = objectModelDigest(*pdf_);
+    } catch (const std::exception& e) {
+      throw EngineError(kErrFile,
+                        "Couldn't write PDF file '" + settings_.filename + "' (" + e.what() + ")");
+    }
+    QPDFObjectHandle id = QPDFObjectHandle::newArray();
+    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
+    id.appendItem(QPDFObjectHandle::newString(reproducibleId));
+    trailer.replaceKey("/ID", id);
+  }
+
   std::string temp = settings_.filename + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0)
@@ -212,7 +235,7 @@ void OutputDocument::write() {
   try {
     QPDFWriter writer(*pdf_, settings_.filename.c_str(), file, true);
     writer.setMinimumPDFVersion(settings_.compatibility);
-    if (std::getenv("SOURCE_DATE_EPOCH")) writer.setDeterministicID(true);
+    writer.setStaticID(!reproducibleId.empty());
     // Stream data goes out as it is: imported streams keep their own
     // compression and the engine's own streams are compressed when made.
     writer.setCompressStreams(false);
@@ -220,6 +243,8 @@ void OutputDocument::write() {
     writer.setObjectStreamMode(settings_.objectStreams ? qpdf_o_generate : qpdf_o_disable);
     writer.setLinearization(settings_.linearize);
     writer.write();
+    if (!reproducibleId.empty())
+      settleFileId(temp, hexText(reproducibleId), settings_.linearize ? 2 : 1);
   } catch (const std::exception& e) {
     std::remove(temp.c_str());
     throw EngineError(kErrFile,

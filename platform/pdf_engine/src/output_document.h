@@ -5,6 +5,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,11 @@ class OutputDocument {
   // written, as copied streams still read their data from it.
   void keepAlive(std::shared_ptr<QPDF> source) { sources_.push_back(std::move(source)); }
 
+  // The array [llx lly urx ury] of a page box or bounding box. Pages and
+  // forms with equal boxes share one array (it is written in place each
+  // time), so numbers are formatted once per box, not once per page.
+  QPDFObjectHandle boxArray(const Rect& rect);
+
   // Objects made once per document for an engine-level handle (spot colours,
   // graphics states, imported pages), looked up by a key.
   QPDFObjectHandle* cached(const std::string& key);
@@ -70,6 +76,7 @@ class OutputDocument {
   std::vector<Layer> layers_;
   std::vector<std::shared_ptr<QPDF>> sources_;
   std::map<std::string, QPDFObjectHandle> cache_;
+  std::map<std::array<double, 4>, QPDFObjectHandle> boxArrays_;
   std::map<std::string, QPDFObjectHandle> sharedContents_;
   std::map<std::string, QPDFObjectHandle> sharedResources_;
 };

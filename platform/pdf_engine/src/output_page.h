@@ -17,8 +17,8 @@ namespace pdfengine {
 enum class PageBox { Media, Crop, Bleed, Trim, Art };
 
 // A placed object's rectangle recorded under a name (matchbox option) for
-// info_matchbox; corners counter-clockwise from the lower left, in user
-// coordinates.
+// info_matchbox; corners counter-clockwise from the lower left, in the page's
+// default coordinates (info_matchbox answers in the current user space).
 struct Matchbox {
   std::string name;
   std::array<Point, 4> corners{};

@@ -4,10 +4,9 @@
 
 namespace pdfengine {
 
-Placement placeImportedPage(Engine& e, ImportedPage& page, const PlaceRequest& request) {
+Placement placeObject(Engine& e, double w, double h, const PlaceRequest& request,
+                      const std::function<void(ContentStream&)>& draw) {
   OutputPage& out = e.page();
-  const QPDFObjectHandle form = formForPage(e.document(), page);
-  const double w = page.visibleWidth(), h = page.visibleHeight();
   const FitResult fit = fitObject(w, h, request.fit);
   const Matrix referenceToUser =
       request.referenceToUser ? *request.referenceToUser : out.uprightAt(request.x, request.y);
@@ -21,12 +20,12 @@ Placement placeImportedPage(Engine& e, ImportedPage& page, const PlaceRequest& r
     content.op({fit.clipRect.llx, fit.clipRect.lly, fit.clipRect.width(), fit.clipRect.height()},
                "re W n");
   if (!fit.objectToReference.isIdentity()) content.matrix(fit.objectToReference);
-  content.nameOp(out.resources().add(ResourceKind::XObject, form), "Do");
+  draw(content);
   if (bracket) content.op("Q");
 
   Placement placement;
   const Matrix objectToUser = fit.objectToReference.then(referenceToUser);
-  placement.pageToDefault = page.normalization().then(objectToUser).then(out.state().ctm);
+  placement.pageToDefault = objectToUser.then(out.state().ctm);
   placement.scaleX = fit.scaleX;
   placement.scaleY = fit.scaleY;
   placement.width = fit.width;
@@ -45,6 +44,16 @@ Placement placeImportedPage(Engine& e, ImportedPage& page, const PlaceRequest& r
     for (PageBox box : kAllBoxes) out.removeBox(box);
     out.setBox(PageBox::Media, media);
   }
+  return placement;
+}
+
+Placement placeImportedPage(Engine& e, ImportedPage& page, const PlaceRequest& request) {
+  OutputPage& out = e.page();
+  const QPDFObjectHandle form = formForPage(e.document(), page);
+  Placement placement = placeObject(
+      e, page.visibleWidth(), page.visibleHeight(), request,
+      [&](ContentStream& c) { c.nameOp(out.resources().add(ResourceKind::XObject, form), "Do"); });
+  placement.pageToDefault = page.normalization().then(placement.pageToDefault);
   if (request.cloneBoxes) {
     for (const auto& [box, rect] : page.geometry.present)
       out.setBox(box, placement.pageToDefault.apply(rect));

@@ -60,12 +60,33 @@ TEST(EngineOutput, SourceDateEpochMakesOutputReproducible) {
   Engine p;
   writeAnnotated(p, dir.file("a.pdf"));
   writeAnnotated(p, dir.file("b.pdf"));
+  // Another document, two empty pages, written plainly (one trailer).
+  ASSERT_EQ(1, PDF_begin_document(p, dir.file("c.pdf").c_str(), 0, ""));
+  for (int i = 0; i < 2; ++i) {
+    PDF_begin_page_ext(p, 595, 842, "");
+    PDF_end_page_ext(p, "");
+  }
+  PDF_end_document(p, "");
+  EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
   unsetenv("SOURCE_DATE_EPOCH");
   const std::string a = readFile(dir.file("a.pdf"));
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, readFile(dir.file("b.pdf")));
   EXPECT_NE(std::string::npos,
             run("pdfinfo -isodates " + dir.file("a.pdf")).find("2023-11-14T22:13:20"));
+
+  // A new file's identifier has two equal halves and follows the content.
+  auto fileId = [&](const std::string& name) {
+    const std::string trailer = run("qpdf --show-object=trailer " + dir.file(name));
+    const size_t at = trailer.find("/ID [ <");
+    EXPECT_NE(std::string::npos, at) << trailer;
+    if (at == std::string::npos) return std::string();
+    const std::string first = trailer.substr(at + 7, 32);
+    EXPECT_EQ("> <" + first + "> ]", trailer.substr(at + 39, 38)) << trailer;
+    return first;
+  };
+  EXPECT_NE(fileId("a.pdf"), fileId("c.pdf"));
+  EXPECT_EQ(0, runStatus("qpdf --check " + dir.file("c.pdf")));
 }
 
 TEST(EngineOutput, EngineObjectsOnSeveralThreadsDoNotMeet) {

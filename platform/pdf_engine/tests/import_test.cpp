@@ -163,3 +163,84 @@ TEST(EngineImport, FitsIntoBoxesAsAsked) {
 }
 
 }  // namespace
+
+// A page whose resources, group or a nested resource refers to the page tree
+// node: a reader sees null there. Placing it must neither crash nor lose the
+// page, and the written file must be valid.
+TEST(EngineImport, ReferencesToThePageTreeBecomeNull) {
+  const char* cases[] = {"/Resources 2 0 R", "/Group 2 0 R", "/Resources<</XObject<</X 2 0 R>>>>",
+                         "/Resources<</XObject 2 0 R>>"};
+  for (const char* entry : cases) {
+    ScratchDir dir;
+    const std::string source = dir.file("hostile.pdf");
+    std::ofstream(source) << "%PDF-1.4\n1 0 obj<</Pages 2 0 R>>endobj\n"
+                          << "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                          << "3 0 obj<</Type/Page" << entry << ">>endobj\ntrailer<</Root 1 0 R>>";
+    const std::string out = dir.file("out.pdf");
+    {
+      Engine p;
+      ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, "linearize=true objectstreams={other}"));
+      const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "");
+      ASSERT_GE(doc, 0) << entry << ": " << PDF_get_errmsg(p);
+      const int page = PDF_open_pdi_page(p, doc, 1, "");
+      ASSERT_GE(page, 0) << entry << ": " << PDF_get_errmsg(p);
+      PDF_begin_page_ext(p, 10, 10, "");
+      PDF_fit_pdi_page(p, page, 0, 0, "adjustpage=true");
+      EXPECT_EQ(0, PDF_get_errnum(p)) << entry << ": " << PDF_get_errmsg(p);
+      PDF_end_page_ext(p, "");
+      PDF_close_pdi_page(p, page);
+      PDF_close_pdi_document(p, doc);
+      PDF_end_document(p, "");
+      EXPECT_EQ(0, PDF_get_errnum(p)) << entry << ": " << PDF_get_errmsg(p);
+    }
+    EXPECT_EQ(0, runStatus("qpdf --check " + out)) << entry;
+    EXPECT_NE(std::string::npos, squeeze(run("pdfinfo " + out)).find("Pages: 1")) << entry;
+    // The source's page tree node is never copied: the output has one.
+    const std::string objects = run("qpdf --qdf --object-streams=disable " + out + " -");
+    size_t nodes = 0;
+    for (size_t at = objects.find("/Type /Pages"); at != std::string::npos;
+         at = objects.find("/Type /Pages", at + 1))
+      ++nodes;
+    EXPECT_EQ(1u, nodes) << entry;
+  }
+}
+
+// An engine object keeps the files it imports from parsed between
+// documents; a file rewritten in the meantime is read again.
+TEST(EngineImport, KeptSourcesFollowTheFileOnDisk) {
+  ScratchDir dir;
+  const std::string versions[] = {makePdf(dir, "first", kSource),
+                                  makePdf(dir, "second",
+                                          "%!PS\n<< /PageSize [200 250] >> setpagedevice\n"
+                                          "0 0 0 1 setcmykcolor 10 10 50 20 rectfill showpage\n")};
+  const std::string source = dir.file("source.pdf");
+  const struct {
+    int version;
+    double pages, width;
+  } rounds[] = {{0, 2, 300}, {0, 2, 300}, {1, 1, 200}, {0, 2, 300}};
+  Engine p;
+  int round = 0;
+  for (const auto& r : rounds) {
+    {
+      // Rewritten in place, as a program that regenerates the file would.
+      std::ifstream in(versions[r.version], std::ios::binary);
+      std::ofstream(source, std::ios::binary | std::ios::trunc) << in.rdbuf();
+    }
+    const std::string out = dir.file("out" + std::to_string(round++) + ".pdf");
+    ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, "linearize=true objectstreams={other}"));
+    const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "");
+    ASSERT_GE(doc, 0) << PDF_get_errmsg(p);
+    EXPECT_EQ(r.pages, PDF_pcos_get_number(p, doc, "length:pages"));
+    const int page = PDF_open_pdi_page(p, doc, 1, "");
+    EXPECT_EQ(r.width, PDF_info_pdi_page(p, page, "width", ""));
+    PDF_begin_page_ext(p, 10, 10, "");
+    PDF_fit_pdi_page(p, page, 0, 0, "adjustpage=true");
+    PDF_end_page_ext(p, "");
+    PDF_close_pdi_page(p, page);
+    PDF_close_pdi_document(p, doc);
+    PDF_end_document(p, "");
+    EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+    EXPECT_EQ(0, runStatus("qpdf --check " + out));
+    EXPECT_EQ(render(versions[r.version], 1), render(out, 1)) << out;
+  }
+}

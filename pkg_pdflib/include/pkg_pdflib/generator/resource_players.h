@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "pkg_pdflib/generator/insertion_ordered_map.h"
 #include "pkg_pdflib/generator/token_player.h"
 #include "pkg_pdflib_tokens/script_tokens.h"
 
@@ -33,7 +34,7 @@ class LoadtemplatePlayer : public PlayerForm<Loadtemplate> {
 
  private:
   std::string _getTemplateFilename();
-  std::map<std::string, std::string> _getInfo(int handle);
+  InsertionOrderedMap<std::string, std::string> _getInfo(int handle);
 };
 
 class MakegraphicsstatePlayer : public PlayerForm<Makegraphicsstate> {

@@ -60,6 +60,9 @@ class PagePlayer : public PlayerForm<Page> {
   void _doDrawGrid();
 
  private:
+  // The player-form root this page is played under (the controller's root
+  // for a page played on its own).
+  const Pdflib& playingRoot() const;
   void placeMasterPage(const std::string& opts);
   void placeTemplatePage(const std::string& opts);
 };

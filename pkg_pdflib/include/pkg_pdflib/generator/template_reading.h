@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "pkg_pdflib/generator/insertion_ordered_map.h"
 #include "pkg_pdflib/pdi_block.h"
 
 class PdflibWrapper;
@@ -15,9 +15,9 @@ class PdflibWrapper;
 // them after the file has been closed again.
 struct TemplateBlocks {
   // Field name -> block name.
-  std::map<std::string, std::string> blockNames;
+  InsertionOrderedMap<std::string, std::string> blockNames;
   // Field name -> block; a later page's block replaces an earlier one.
-  std::map<std::string, PdiBlock> blocks;
+  InsertionOrderedMap<std::string, PdiBlock> blocks;
   // The pages the blocks were read from: the blocks answer through them, so
   // they are kept for as long as the blocks are.
   std::shared_ptr<const void> pages;
@@ -25,7 +25,7 @@ struct TemplateBlocks {
 
 // The document info entries of import document `doc`: key -> text; entries
 // that are no name, string or boolean hold their pCOS type word instead.
-std::map<std::string, std::string> readTemplateInfo(PdflibWrapper& wrapper, int doc);
+InsertionOrderedMap<std::string, std::string> readTemplateInfo(PdflibWrapper& wrapper, int doc);
 
 // Reads the blocks of every page of the file at `path` on an opening of its
 // own, closed again before answering. Without an open output document

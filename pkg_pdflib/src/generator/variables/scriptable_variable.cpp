@@ -365,11 +365,12 @@ ScriptJson ScriptableVariable::templatePageFamily() const {
   const int documentHandle = document == dict.templatePageDocuments.end() ? -1 : document->second;
   for (const auto& [name, handle] : dict.templates) {
     if (handle != documentHandle) continue;
-    const auto blocks = dict.templateBlocks.find(name);
+    auto blocks = dict.templateBlocks.find(name);
     if (blocks == dict.templateBlocks.end()) break;
-    for (auto& [field, block] : blocks->second) {
-      for (const auto& [key, value] : block.getBlockProps().entries()) {
-        family[field + "_" + key] = blockValueJson(value);
+    auto& fields = blocks.value();
+    for (auto block = fields.begin(); block != fields.end(); ++block) {
+      for (const auto& [key, value] : block.value().getBlockProps().entries()) {
+        family[block->first + "_" + key] = blockValueJson(value);
       }
     }
     break;

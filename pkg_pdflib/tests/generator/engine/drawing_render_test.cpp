@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ferrowin_test/engine_test.h"
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/token_player.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace engine_players;
+
 std::string output(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>/dev/null").c_str(), "r"),
                                              pclose);
@@ -34,45 +36,12 @@ std::string output(const std::string& command) {
   return text;
 }
 
-struct Rgb {
-  int r, g, b;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-  }
-};
-
-// A page rendered at one pixel per point, y counted from the page's top.
-class Raster {
- public:
-  Raster(const std::string& pdf, int page) {
-    const std::string base = pdf + "-page" + std::to_string(page);
-    output("pdftoppm -r 72 -f " + std::to_string(page) + " -l " + std::to_string(page) +
-           " -singlefile " + pdf + " " + base);
-    std::ifstream in(base + ".ppm", std::ios::binary);
-    std::string magic;
-    int depth = 0;
-    in >> magic >> width_ >> height_ >> depth;
-    in.get();
-    pixels_.resize(static_cast<std::size_t>(width_ * height_ * 3));
-    in.read(reinterpret_cast<char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
-  }
-  // The pixel at PDF point (x, y), y counted from the bottom as in the page.
-  Rgb at(int x, int y) const {
-    const std::size_t i = static_cast<std::size_t>(((height_ - 1 - y) * width_ + x) * 3);
-    return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
-  }
-
- private:
-  int width_ = 0, height_ = 0;
-  std::vector<unsigned char> pixels_;
-};
-
-class DrawingRenderTest : public ferrowin_test::EngineTest {
+class DrawingRenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(engine_players::engineBuilt());
+    std::string pattern = (fs::temp_directory_path() / "drawingXXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
     file_ = folder_ + "/drawing.pdf";
     wrapper_ = std::make_unique<PdflibWrapper>(false);
     controller_ = std::make_unique<ScriptController>(*wrapper_);
@@ -82,6 +51,7 @@ class DrawingRenderTest : public ferrowin_test::EngineTest {
   void TearDown() override {
     controller_.reset();
     wrapper_.reset();
+    if (!folder_.empty()) fs::remove_all(folder_);
   }
 
   // Plays the tokens of a JSON list on a new page of the given size.
@@ -108,6 +78,7 @@ class DrawingRenderTest : public ferrowin_test::EngineTest {
     return file_;
   }
 
+  std::string folder_;
   std::string file_;
   std::unique_ptr<PdflibWrapper> wrapper_;
   std::unique_ptr<ScriptController> controller_;

@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
-#include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
 
 #include <array>
@@ -14,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/generator_runner.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -26,6 +26,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
+using engine_players::Events;
 using ferrowin_test::run;
 
 // The words of every page of a PDF, one text per page.
@@ -52,26 +53,12 @@ std::vector<std::string> pageTexts(const std::string& file) {
   return pages;
 }
 
-struct Events : IControllerListener, ITaskListener {
-  void onControllerStartDocument() override {}
-  void onControllerEndDocument() override {}
-  void onControllerStartPage() override { lines.push_back("start page"); }
-  void onControllerEndPage() override { lines.push_back("end page"); }
-  void onControllerError(const std::string& message) override {
-    lines.push_back("error " + message);
-  }
-  void onTaskProgression(int, int) override {}
-  void onTaskProgressValue(int) override {}
-  void onTaskFileCreated(const File&) override {}
-  void onTaskError(const std::string& message) override { lines.push_back("task " + message); }
-  std::vector<std::string> lines;
-};
-
-class PlaceEngineTest : public ferrowin_test::EngineTest {
+class PlaceEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(engine_players::engineBuilt());
+    std::string pattern = (fs::temp_directory_path() / "placeplayXXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
     // Three pages: A (300 x 400, trim and bleed boxes), B (500 x 300, landscape,
     // a trim box), C (200 x 200).
     source_ = folder_ + "/source.pdf";
@@ -84,6 +71,9 @@ class PlaceEngineTest : public ferrowin_test::EngineTest {
         "40 150 moveto (BRAVO) show showpage "
         "<</PageSize [200 200]>> setpagedevice 40 100 moveto (CHARLIE) show showpage\"");
   }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
 
   void play(std::shared_ptr<Pdflib> root, Events& events) {
     PdflibWrapper wrapper;
@@ -93,6 +83,7 @@ class PlaceEngineTest : public ferrowin_test::EngineTest {
     controller->doPlay();
   }
 
+  std::string folder_;
   std::string source_;
 };
 
@@ -113,12 +104,8 @@ TEST_F(PlaceEngineTest, MergedPagesKeepTheirOrderSizesAndBoxesAndAMissingFileIsS
   const std::string out = folder_ + "/stack.pdf";
   EXPECT_THAT(pageTexts(out), ElementsAre("ALPHA", "BRAVO", "CHARLIE", "CHARLIE", "ALPHA"));
   const std::string missingName = folder_ + "/missing.pdf";
-  std::vector<std::string> errors;
-  for (const std::string& line : events.lines) {
-    if (!line.starts_with("start") && !line.starts_with("end")) errors.push_back(line);
-  }
-  EXPECT_THAT(errors, ElementsAre("error File does not exist: " + missingName,
-                                  "task File does not exist: " + missingName));
+  EXPECT_THAT(events.errors(), ElementsAre("error File does not exist: " + missingName,
+                                           "task File does not exist: " + missingName));
   const std::string info = run("pdfinfo -box -f 1 -l 5 '" + out + "'");
   EXPECT_THAT(info, HasSubstr("Pages:           5"));
   EXPECT_THAT(info, HasSubstr("Page    1 size:  300 x 400 pts"));

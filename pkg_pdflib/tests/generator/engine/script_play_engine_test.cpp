@@ -3,7 +3,6 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
-#include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
 
 #include <array>
@@ -14,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine_player_support.h"
 #include "pkg_core/kiv_paths.h"
 #include "pkg_pdflib/generator/generator_runner.h"
 #include "pkg_pdflib/pdflib_loader.h"
@@ -29,8 +29,18 @@ namespace {
 
 using ferrowin_test::run;
 
-class ScriptPlayEngineTest : public ferrowin_test::EngineTest {
+class ScriptPlayEngineTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(engine_players::engineBuilt());
+    std::string pattern = (fs::temp_directory_path() / "scriptplayXXXXXX").string();
+    folder_ = mkdtemp(pattern.data());
+  }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
+
+  std::string folder_;
 };
 
 // Answers the run's events as lines.

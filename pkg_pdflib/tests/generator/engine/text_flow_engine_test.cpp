@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ferrowin_test/engine_test.h"
+#include "engine_player_support.h"
 #include "pkg_pdflib/generator/text_flow_players.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -64,23 +64,25 @@ Word find(const std::vector<Word>& all, const std::string& text) {
   return {};
 }
 
-class TextFlowEngineTest : public ferrowin_test::EngineTest {
+class TextFlowEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(engine_players::engineBuilt());
+    std::string pattern = (fs::temp_directory_path() / "textflowsXXXXXX").string();
+    folder = mkdtemp(pattern.data());
     wrapper = std::make_unique<PdflibWrapper>(false);
     controller = std::make_unique<ScriptController>(*wrapper);
   }
   void TearDown() override {
     controller.reset();
     wrapper.reset();
+    if (!folder.empty()) fs::remove_all(folder);
   }
 
   // A page of 595 by 842 points (bottom-up unless asked otherwise) with the font Arial loaded as
   // the font loader would, the tokens played on it.
   std::string play(const std::vector<TokenPtr>& tokens, bool topdown = false) {
-    const std::string file = folder_ + "/text.pdf";
+    const std::string file = folder + "/text.pdf";
     EXPECT_GE(wrapper->begin_document(file, ""), 0);
     wrapper->begin_page_ext(595, 842, topdown ? "topdown=true" : "topdown=false");
     controller->dictData().mediaBox = MediaBox(0, 0, 595, 842);
@@ -96,6 +98,7 @@ class TextFlowEngineTest : public ferrowin_test::EngineTest {
     return file;
   }
 
+  std::string folder;
   std::unique_ptr<PdflibWrapper> wrapper;
   std::unique_ptr<ScriptController> controller;
 };

@@ -83,6 +83,15 @@ PDF_API double PDF_info_textflow(PDF* p, int textflow, const char* keyword);
 PDF_API double PDF_info_matchbox(PDF* p, const char* boxname, int len, int num,
                                  const char* keyword);
 
+// Images and vector graphics
+PDF_API int PDF_load_image(PDF* p, const char* imagetype, const char* filename, int len,
+                           const char* optlist);
+PDF_API void PDF_fit_image(PDF* p, int image, double x, double y, const char* optlist);
+PDF_API double PDF_info_image(PDF* p, int image, const char* keyword, const char* optlist);
+PDF_API int PDF_load_graphics(PDF* p, const char* type, const char* filename, int len,
+                              const char* optlist);
+PDF_API void PDF_fit_graphics(PDF* p, int graphics, double x, double y, const char* optlist);
+
 // Imported PDF documents and pages
 PDF_API int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* optlist);
 PDF_API void PDF_close_pdi_document(PDF* p, int doc);
@@ -101,6 +110,10 @@ PDF_API void PDF_poca_insert(PDF* p, int container, const char* optlist);
 PDF_API void PDF_poca_delete(PDF* p, int container, const char* optlist);
 PDF_API int PDF_fill_pdfblock(PDF* p, int page, const char* blockname, int contents,
                               const char* optlist);
+PDF_API int PDF_fill_imageblock(PDF* p, int page, const char* blockname, int image,
+                                const char* optlist);
+PDF_API int PDF_fill_textblock(PDF* p, int page, const char* blockname, const char* text, int len,
+                               const char* optlist);
 PDF_API void PDF_create_annotation(PDF* p, double llx, double lly, double urx, double ury,
                                    const char* type, const char* optlist);
 

@@ -7,46 +7,13 @@
 #include "number_text.h"
 #include "option_list.h"
 #include "pdf_engine/pdflib.h"
+#include "text/flow_placement.h"
 #include "text/text_engine.h"
 #include "text/text_info.h"
-#include "text/text_writer.h"
 #include "text/utf.h"
 
 using namespace pdfengine;
 using namespace pdfengine::text;
-
-namespace {
-
-TextCanvas canvasOf(Engine& e) {
-  OutputPage& page = e.page();
-  return TextCanvas{
-      e.document().pdf(), e.documentSerial(),
-      [&page](QPDFObjectHandle font) { return page.resources().add(ResourceKind::Font, font); },
-      [&e, &page](const Colour& colour, bool stroke) {
-        const std::string name =
-            page.resources().add(ResourceKind::ColorSpace, spotColourSpace(e, colour.spot));
-        std::string op = "/" + name + (stroke ? " CS " : " cs ");
-        appendReal(op, colour.tint);
-        return op + (stroke ? " SCN\n" : " scn\n");
-      }};
-}
-
-// Maps the layout frame of a text flow (in its own orientation) into the
-// box: quarter turns counter-clockwise about the box.
-Matrix orientation(int quarterTurns, double width, double height) {
-  switch (quarterTurns) {
-    case 1:
-      return {0, 1, -1, 0, width, 0};
-    case 2:
-      return {-1, 0, 0, -1, width, height};
-    case 3:
-      return {0, -1, 1, 0, 0, height};
-    default:
-      return {};
-  }
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -78,7 +45,7 @@ void PDF_show_xy(PDF* p, const char* text, double x, double y) {
       throw EngineError(kErrScope, "No font set for text output (call PDF_setfont first)");
     const std::u32string chars = decodeUtf8(textArg(text));
     if (chars.empty()) return;
-    TextCanvas canvas = canvasOf(e);
+    TextCanvas canvas = pageCanvas(e);
     std::string out;
     writeShowText(out, chars, state.font, state.fontSize, e.text().fonts, canvas,
                   page.uprightAt(x, y));
@@ -108,23 +75,11 @@ const char* PDF_fit_textflow(PDF* p, int textflow, double llx, double lly, doubl
     OutputPage& page = e.page();
     const TextFitOptions options = TextFitOptions::parse(textArg(optlist));
     const Rect box = Rect{llx, lly, urx, ury}.normalized();
-    const bool turned = options.orientate % 2 == 1;
-    const double width = turned ? box.height() : box.width();
-    const double height = turned ? box.width() : box.height();
-    const Textflow::Placement placement = flow.fit(width, height, options);
-    const Matrix boxToUser = orientation(options.orientate, box.width(), box.height())
-                                 .then(page.uprightAt(box.llx, page.topdown() ? box.ury : box.lly));
-    flow.setLastMatrix(boxToUser);
-    if (!options.blind) {
-      TextCanvas canvas = canvasOf(e);
-      std::string out;
-      bool clip = options.fitmethod == TextFitOptions::Method::Clip;
-      for (const LaidLine& line : placement.lines) clip = clip || line.clipped;
-      writePlacement(out, flow, placement, e.text().fonts, canvas, boxToUser, clip);
-      page.content().raw(out);
-    }
+    const std::string outcome =
+        fitTextflowInto(e, flow, box.width(), box.height(), options,
+                        page.uprightAt(box.llx, page.topdown() ? box.ury : box.lly));
     std::string& result = e.resultBuffer(kResultText);
-    result = placement.result;
+    result = outcome;
     return result.c_str();
   });
 }

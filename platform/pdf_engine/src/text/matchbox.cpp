@@ -17,7 +17,11 @@ void recordMatchbox(OutputPage& page, const OptionValue& option,
   const OptionList suboptions = OptionList::parse(option.raw(), {"name"});
   const std::string name = suboptions.text("name");
   if (name.empty()) throw EngineError(kErrOptionValue, "Option 'matchbox' needs a name");
-  page.matchboxes.push_back({name, corners});
+  // Kept in the page's default space, so that a query answers in the user
+  // space current at that time, also after the placing state was restored.
+  std::array<Point, 4> placed;
+  for (size_t i = 0; i < corners.size(); ++i) placed[i] = page.state().ctm.apply(corners[i]);
+  page.matchboxes.push_back({name, placed});
 }
 
 namespace {
@@ -49,14 +53,19 @@ double infoMatchbox(Engine& e, const std::string& name, int number, const std::s
                             ? instances[static_cast<size_t>(number - 1)]
                             : nullptr;
   if (keyword == "exists") return box ? 1 : 0;
+  std::array<Point, 4> corners{};
+  if (box) {
+    const Matrix toUser = inverse(e.page().state().ctm);
+    for (size_t i = 0; i < corners.size(); ++i) corners[i] = toUser.apply(box->corners[i]);
+  }
   // Path objects of the rectangle are not offered.
   if (keyword == "boundingbox" || keyword == "rectangle") return -1;
-  if (keyword == "width") return box ? distance(box->corners[0], box->corners[1]) : 0;
-  if (keyword == "height") return box ? distance(box->corners[0], box->corners[3]) : 0;
+  if (keyword == "width") return box ? distance(corners[0], corners[1]) : 0;
+  if (keyword == "height") return box ? distance(corners[0], corners[3]) : 0;
   if (keyword.size() == 2 && (keyword[0] == 'x' || keyword[0] == 'y') && keyword[1] >= '1' &&
       keyword[1] <= '4') {
     if (!box) return 0;
-    const Point& corner = box->corners[static_cast<size_t>(keyword[1] - '1')];
+    const Point& corner = corners[static_cast<size_t>(keyword[1] - '1')];
     return keyword[0] == 'x' ? corner.x : corner.y;
   }
   throw EngineError(kErrArgument, "Unknown keyword '" + keyword + "' for PDF_info_matchbox");

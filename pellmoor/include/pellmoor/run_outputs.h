@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "pkg_core/file_values.h"
+
+// The outputs of one run as far as the distribution lists share them: which
+// output folders had their earlier stacks and print masters removed, and
+// which files the run itself wrote. One per run, shared by every
+// distribution list of both passes, so that a list never removes what an
+// earlier list of the same run has written into the same folder.
+class RunOutputs {
+ public:
+  // Removes the earlier stacks and print masters ("STACK_", "PRINTEN_",
+  // "DRUKKEN_" files ending in ".pdf" in any letter case) directly in the
+  // folder, at most once per folder and run, and never a file this run has
+  // written. Nothing happens in a dry run or without a folder; a folder that
+  // does not exist yet counts as cleaned.
+  void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun);
+
+  // Records a file the run has written.
+  void recordWritten(const File& file);
+  bool wasWritten(const File& file) const;
+
+ private:
+  static std::string key(const std::filesystem::path& path);
+
+  std::set<std::string> cleanedFolders_;
+  std::set<std::string> writtenFiles_;
+};

@@ -1,0 +1,29 @@
+#include "pellmoor/run_outputs.h"
+
+#include <system_error>
+
+#include "pellmoor/verdeling_files.h"
+
+namespace fs = std::filesystem;
+
+std::string RunOutputs::key(const fs::path& path) {
+  std::error_code error;
+  const fs::path canonical = fs::weakly_canonical(path, error);
+  return (error ? path.lexically_normal() : canonical).string();
+}
+
+void RunOutputs::recordWritten(const File& file) {
+  writtenFiles_.insert(key(file.path()));
+}
+
+bool RunOutputs::wasWritten(const File& file) const {
+  return writtenFiles_.contains(key(file.path()));
+}
+
+void RunOutputs::removePreviousOutput(const std::optional<Directory>& outputDirectory,
+                                      bool dryRun) {
+  if (dryRun || !outputDirectory) return;
+  if (!cleanedFolders_.insert(key(outputDirectory->path())).second) return;
+  VerdelingFiles::removePreviousOutput(outputDirectory, dryRun,
+                                       [this](const File& file) { return wasWritten(file); });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "pkg_themes/kiv_theme_data.h"
+
+// The GTK 3 style sheet of a theme, to be loaded into one CSS provider for
+// the whole screen (and replaced when the theme changes).
+//
+// It defines named colours for the screens' own rules (@kiv_primary,
+// @kiv_on_primary, @kiv_secondary, @kiv_tertiary, @kiv_accent, @kiv_background,
+// @kiv_on_background, @kiv_surface, @kiv_on_surface, @kiv_outline,
+// @kiv_error, @kiv_divider, @kiv_disabled, @kiv_highlight, @kiv_icon,
+// @kiv_app_bar, @kiv_on_app_bar) and styles the toolkit's own nodes (window,
+// tooltip, separator, dialog, popover and menu, entry, check buttons,
+// selection) and these style classes of the kit's parts:
+//   .kiv-app-bar                 the app bar (its labels and icons in its
+//                                foreground colour)
+//   .kiv-filled-button, .kiv-elevated-button, .kiv-text-button,
+//   .kiv-outlined-button, .kiv-icon-button
+//   .kiv-icon                    an icon in the theme's icon colour
+//   .kiv-dialog, .kiv-drawer, .kiv-snack-bar
+//   .kiv-body-large, .kiv-body-medium, .kiv-body-small,
+//   .kiv-title-large, .kiv-title-medium, .kiv-title-small   text styles
+std::string kivThemeCss(const KivThemeData& theme);
+
+// A colour as CSS text: "#rrggbb" when opaque, else "rgba(r, g, b, a)".
+std::string kivCssColor(KivColor color);

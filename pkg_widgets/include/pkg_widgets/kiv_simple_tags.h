@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtkmm/eventbox.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/label.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pkg_themes/kiv_color.h"
+#include "pkg_widgets/kiv_border_decoration.h"
+#include "pkg_widgets/kiv_buttons.h"
+
+// How a tag's text looks.
+struct KivTagTextStyle {
+  std::optional<KivColor> color = std::nullopt;
+  bool bold = false;
+};
+
+// One tag: its text in an area 240 by 70 (at most four lines, wrapped, cut
+// with an ellipsis) and an edit icon; it fades in once when first shown.
+class KivSimpleTagsContainer : public Gtk::EventBox {
+ public:
+  struct Fields {
+    std::string tag;
+    std::string cursor = "pointer";
+    std::function<void()> onTap = {};
+    std::function<void()> onEdit = {};
+    KivBorderDecoration decoration = {};
+    KivTagTextStyle textStyle = {};
+  };
+  explicit KivSimpleTagsContainer(Fields fields);
+  ~KivSimpleTagsContainer() override;
+  Gtk::Label& text() { return text_; }
+  KivIconButton& editButton() { return edit_; }
+
+ private:
+  Fields fields_;
+  Gtk::Box row_;
+  Gtk::Label text_;
+  KivIconButton edit_;
+  Glib::RefPtr<Gtk::CssProvider> css_;
+  guint fade_ = 0;
+  gint64 fadeStart_ = -1;
+  bool pressOnEdit_ = false;
+};
+
+// A flowing wrap of tags in list order; a tap on a tag calls `onTap` with its
+// text (nothing when not given), its edit icon `onEdit`.
+class KivSimpleTags : public Gtk::FlowBox {
+ public:
+  struct Fields {
+    std::vector<std::string> tags;
+    std::string cursor = "pointer";
+    std::function<void(const std::string&)> onTap = {};
+    std::function<void(const std::string&)> onEdit = {};
+    std::function<KivBorderDecoration(const std::string&)> decorationBuilder = {};
+    std::function<KivTagTextStyle(const std::string&)> textStyleBuilder = {};
+    double spacing = 20.0 / 3.0;
+  };
+  explicit KivSimpleTags(Fields fields);
+  void update(Fields fields);
+  std::vector<KivSimpleTagsContainer*> containers() const;
+
+ private:
+  Fields fields_;
+};
+
+// The ease-in opacity of a fade that is `elapsed` of `duration` along.
+double kivFadeInOpacity(double elapsed, double duration);

@@ -1,0 +1,68 @@
+#include "pkg_widgets/kiv_failed_application.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/cssprovider.h>
+
+#include <regex>
+
+std::vector<KivTextLink> kivFindLinks(const std::string& text) {
+  static const std::regex address(
+      R"((\b(?:https?|ftp)://[^\s<>"]+|\bwww\.[^\s<>"]+)|([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+))");
+  std::vector<KivTextLink> links;
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), address);
+       match != std::sregex_iterator(); ++match) {
+    std::string found = match->str();
+    while (!found.empty() &&
+           std::string_view(".,;:!?)]'").find(found.back()) != std::string_view::npos) {
+      found.pop_back();
+    }
+    if (found.empty()) continue;
+    std::string uri = found;
+    if ((*match)[2].matched)
+      uri = "mailto:" + found;
+    else if (found.rfind("www.", 0) == 0)
+      uri = "https://" + found;
+    links.push_back({static_cast<std::size_t>(match->position()), found.size(), uri});
+  }
+  return links;
+}
+
+KivFailedApplication::KivFailedApplication(const std::string& title, const std::string& message)
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), appBar_(Gtk::ORIENTATION_HORIZONTAL), title_(title) {
+  appBar_.get_style_context()->add_class("kiv-app-bar");
+  appBar_.set_size_request(-1, 56);
+  title_.set_margin_start(16);
+  title_.set_halign(Gtk::ALIGN_START);
+  title_.get_style_context()->add_class("kiv-title-large");
+  appBar_.pack_start(title_, false, false);
+  pack_start(appBar_, false, false);
+
+  Glib::ustring markup;
+  std::size_t at = 0;
+  for (const KivTextLink& link : kivFindLinks(message)) {
+    markup += Glib::Markup::escape_text(message.substr(at, link.start - at));
+    markup += "<a href=\"" + Glib::Markup::escape_text(link.uri) +
+              "\"><span foreground=\"#FFEB3B\">" +
+              Glib::Markup::escape_text(message.substr(link.start, link.length)) + "</span></a>";
+    at = link.start + link.length;
+  }
+  markup += Glib::Markup::escape_text(message.substr(at));
+  message_.set_markup(markup);
+  message_.set_selectable(true);
+  message_.set_line_wrap(true);
+  message_.set_margin_start(16);
+  message_.set_margin_end(16);
+  message_.set_margin_top(16);
+  message_.set_margin_bottom(16);
+  message_.get_accessible()->set_name(message);
+
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(
+      "* { background-color: #F44336; } label { color: #FFFFFF; } label link { color: #FFEB3B; }");
+  box_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  message_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  box_.add(message_);
+  box_.set_halign(Gtk::ALIGN_CENTER);
+  box_.set_valign(Gtk::ALIGN_CENTER);
+  pack_start(box_, true, true);
+}

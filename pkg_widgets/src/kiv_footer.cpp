@@ -1,0 +1,251 @@
+#include "pkg_widgets/kiv_footer.h"
+
+#include <gdkmm/frameclock.h>
+#include <gdkmm/general.h>
+#include <gdkmm/pixbuf.h>
+#include <glibmm/main.h>
+#include <glibmm/markup.h>
+#include <gtkmm/aboutdialog.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/image.h>
+#include <gtkmm/window.h>
+
+#include <cmath>
+
+#include "pkg_core/kiv_environment.h"
+#include "pkg_core/kiv_logger.h"
+#include "pkg_core_ui/platform_util.h"
+#include "pkg_themes/kiv_theme_css.h"
+#include "pkg_themes/kiv_theme_data.h"
+#include "pkg_widgets/kiv_label.h"
+#include "pkg_widgets/kiv_screen_host.h"
+
+namespace {
+
+constexpr KivColor kGrey{0xFF9E9E9E};
+constexpr KivColor kDownloadRed{0xFFED2E1C};
+
+Glib::ustring smallText(const std::string& text, KivColor colour) {
+  return "<span size=\"12288\" foreground=\"" + kivCssColor(colour) + "\">" +
+         Glib::Markup::escape_text(text) + "</span>";
+}
+
+void setClickCursor(Gtk::Widget& widget) {
+  widget.signal_realize().connect([&widget] {
+    if (auto window = widget.get_window())
+      window->set_cursor(Gdk::Cursor::create(widget.get_display(), "pointer"));
+  });
+}
+
+// The years of a build text ("Build 2026-09-29 - ...").
+std::string buildYear(const KivBuildVersion& version) {
+  const std::string& build = version.build();
+  return build.size() >= 10 ? build.substr(6, 4) : "1970";
+}
+
+}  // namespace
+
+KivUriOpener kivSystemUriOpener(Gtk::Widget& widget) {
+  return [&widget](const std::string& uri) {
+    GError* error = nullptr;
+    auto* top = GTK_WINDOW(gtk_widget_get_toplevel(widget.gobj()));
+    if (!gtk_show_uri_on_window(top, uri.c_str(), GDK_CURRENT_TIME, &error)) {
+      Logger::get("KivUriOpener")
+          .warning("Cannot open " + uri + ": " + (error ? error->message : ""));
+      g_clear_error(&error);
+    }
+  };
+}
+
+KivBuildVersion kivAmbientBuildVersion(const Gtk::Widget& widget) {
+  const KivBuildVersion* provided = kivAmbient<KivBuildVersion>(widget);
+  return provided != nullptr ? *provided : KivBuildVersion::defaultRecord();
+}
+
+std::string kivBuildLine(const KivBuildVersion& version) {
+  return version.build() + " \u2022 " + version.revision() + " \u2022 " + version.version();
+}
+
+KivColor kivBlinkColor(KivColor begin, KivColor end, std::chrono::milliseconds elapsed,
+                       std::chrono::milliseconds duration) {
+  const double runs = static_cast<double>(elapsed.count()) / static_cast<double>(duration.count());
+  const double within = runs - std::floor(runs);
+  const double t = static_cast<long long>(runs) % 2 == 0 ? within : 1 - within;
+  auto mix = [t](int from, int to) {
+    return static_cast<std::uint32_t>(std::lround(from + (to - from) * t));
+  };
+  return KivColor(mix(begin.alpha(), end.alpha()) << 24 | mix(begin.red(), end.red()) << 16 |
+                  mix(begin.green(), end.green()) << 8 | mix(begin.blue(), end.blue()));
+}
+
+BlinkText::BlinkText(const std::string& text, KivColor begin, KivColor end,
+                     std::chrono::milliseconds duration, int times)
+    : Gtk::Label(text), begin_(begin), end_(end), duration_(duration), times_(times) {
+  paint(begin_);
+  tick_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
+    const gint64 now = clock->get_frame_time();
+    if (started_ < 0) started_ = now;
+    auto elapsed = std::chrono::milliseconds((now - started_) / 1000);
+    // `times` pulses end back at the begin colour.
+    const bool done = times_ > 0 && elapsed >= 2 * times_ * duration_;
+    if (done) elapsed = std::chrono::milliseconds(0);
+    paint(kivBlinkColor(begin_, end_, elapsed, duration_));
+    if (done) tick_ = 0;
+    return !done;
+  });
+}
+
+BlinkText::~BlinkText() {
+  if (tick_ != 0) remove_tick_callback(tick_);
+}
+
+void BlinkText::paint(KivColor colour) {
+  current_ = colour;
+  set_markup(smallText(get_text(), colour));
+}
+
+KivParcelryVersion::KivParcelryVersion(Fields fields)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), fields_(std::move(fields)) {}
+
+KivParcelryVersion::~KivParcelryVersion() = default;
+
+void KivParcelryVersion::on_realize() {
+  Gtk::Box::on_realize();
+  // The check starts once, when the part first shows; leaving the screen
+  // (destruction) before it ran cancels it.
+  if (check_ || fields_.timers == nullptr) return;
+  KivVersionCheckRequest request{kivAmbientBuildVersion(*this), kPackageServerUrl(),
+                                 PlatformUtil::username(), PlatformUtil::hostname()};
+  check_ = std::make_unique<KivParcelryVersionCheck>(
+      std::move(request), *fields_.timers,
+      [this](const KivVersionCheckOutcome& outcome) { showOutcome(outcome); });
+  check_->start();
+}
+
+void KivParcelryVersion::showOutcome(const KivVersionCheckOutcome& outcome) {
+  outcome_ = outcome;
+  for (Gtk::Widget* child : get_children()) remove(*child);
+  link_ = nullptr;
+  linkBox_ = nullptr;
+  failureIcon_ = nullptr;
+  if (outcome.downloadUrl && outcome.downloadText) {
+    auto* bullet = Gtk::make_managed<Gtk::Label>();
+    bullet->set_markup(smallText(" \u2022 ", kGrey));
+    pack_start(*bullet, false, false);
+    link_ = Gtk::make_managed<BlinkText>(*outcome.downloadText, kGrey, kDownloadRed);
+    linkBox_ = Gtk::make_managed<Gtk::EventBox>();
+    linkBox_->add(*link_);
+    linkBox_->set_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+    setClickCursor(*linkBox_);
+    const std::string url = *outcome.downloadUrl;
+    linkBox_->signal_button_release_event().connect([this, url](GdkEventButton*) {
+      if (fields_.openUri) fields_.openUri(url);
+      return true;
+    });
+    linkBox_->get_accessible()->set_name(*outcome.downloadText);
+    atk_object_set_role(linkBox_->get_accessible()->gobj(), ATK_ROLE_LINK);
+    pack_start(*linkBox_, false, false);
+  } else if (outcome.failed) {
+    failureIcon_ = Gtk::make_managed<KivIcon>(KivIcons::error, Gdk::RGBA("#DC3545"), 18);
+    failureIcon_->set_margin_start(10);
+    const std::string language = fields_.language ? fields_.language() : "nl";
+    const std::string tooltip = PkgWidgetsText::load(language).versionInformationFailed();
+    kivSetTooltip(*failureIcon_, [tooltip] { return tooltip; });
+    failureIcon_->get_accessible()->set_name(tooltip);
+    pack_start(*failureIcon_, false, false);
+  }
+  show_all();
+}
+
+KivBuildVersionText::KivBuildVersionText(KivParcelryVersion::Fields versionCheck)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), versionCheck_(std::move(versionCheck)) {
+  text_.set_markup(smallText(kivBuildLine(KivBuildVersion::defaultRecord()), kGrey));
+  pack_start(text_, false, false);
+  pack_start(versionCheck_, false, false);
+}
+
+void KivBuildVersionText::on_hierarchy_changed(Gtk::Widget* previousTop) {
+  Gtk::Box::on_hierarchy_changed(previousTop);
+  text_.set_markup(smallText(kivBuildLine(kivAmbientBuildVersion(*this)), kGrey));
+}
+
+KivParcelryPage::KivParcelryPage(KivUriOpener openUri)
+    : openUri_(std::move(openUri)), icon_(KivIcons::parcelry, std::nullopt, 24) {
+  set_relief(Gtk::RELIEF_NONE);
+  set_focus_on_click(false);
+  add(icon_);
+  set_tooltip_text("parcelry");
+  get_accessible()->set_name("parcelry");
+  setClickCursor(*this);
+  signal_clicked().connect([this] {
+    if (openUri_)
+      openUri_(kPackageServerUrl() + "/packages/" + kivAmbientBuildVersion(*this).packageName());
+  });
+}
+
+Glib::RefPtr<Gdk::Pixbuf> kivMakerLogo(int width) {
+  auto surface = Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, width, width);
+  auto cr = Cairo::Context::create(surface);
+  const double s = width / 24.0;
+  cr->scale(s, s);
+  // A rounded square with the maker's V.
+  cr->begin_new_sub_path();
+  cr->arc(18, 6, 4, -M_PI / 2, 0);
+  cr->arc(18, 18, 4, 0, M_PI / 2);
+  cr->arc(6, 18, 4, M_PI / 2, M_PI);
+  cr->arc(6, 6, 4, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+  cr->set_source_rgb(0x1F / 255.0, 0x4E / 255.0, 0x79 / 255.0);
+  cr->fill();
+  cr->move_to(6.5, 7);
+  cr->line_to(12, 18);
+  cr->line_to(17.5, 7);
+  cr->set_source_rgb(1, 1, 1);
+  cr->set_line_width(2.4);
+  cr->set_line_cap(Cairo::LINE_CAP_ROUND);
+  cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+  cr->stroke();
+  surface->flush();
+  return Glib::wrap(gdk_pixbuf_get_from_surface(surface->cobj(), 0, 0, width, width));
+}
+
+KivAbout::KivAbout(std::string title, std::function<std::string()> language)
+    : title_(std::move(title)), language_(std::move(language)) {
+  set_relief(Gtk::RELIEF_NONE);
+  set_focus_on_click(false);
+  auto* logo = Gtk::make_managed<Gtk::Image>(kivMakerLogo(22));
+  add(*logo);
+  setClickCursor(*this);
+  on_hierarchy_changed(nullptr);
+}
+
+KivAbout::~KivAbout() = default;
+
+void KivAbout::on_hierarchy_changed(Gtk::Widget*) {
+  const std::string tooltip =
+      PkgWidgetsText::load(language_ ? language_() : "nl").aboutTooltip(title_);
+  set_tooltip_text(tooltip);
+  get_accessible()->set_name(tooltip);
+}
+
+void KivAbout::on_clicked() {
+  Logger::get("KivAbout").finest("KivAbout.onTap()");
+  const KivBuildVersion version = kivAmbientBuildVersion(*this);
+  auto dialog = std::make_unique<Gtk::AboutDialog>();
+  dialog->set_program_name(title_);
+  dialog->set_version(version.build() + ", " + version.revision());
+  dialog->set_logo(kivMakerLogo(95));
+  dialog->set_copyright("\u00A9 " + buildYear(version) + " Vantorel");
+  dialog->get_style_context()->add_class("kiv-dialog");
+  if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
+      top != nullptr && top->get_is_toplevel()) {
+    dialog->set_transient_for(*top);
+  }
+  // Answered in its response signal: no nested main loop.
+  dialog->signal_response().connect([this](int) {
+    dialog_->hide();
+    Glib::signal_idle().connect_once([this] { dialog_.reset(); });
+  });
+  dialog->show();
+  dialog_ = std::move(dialog);
+}

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "ferrowin_test/gtk_test.h"
+#include "pkg_widgets/kiv_failed_application.h"
+
+namespace {
+
+TEST(KivFailedApplicationGui, ShowsTitleAndTheMessageWithItsLinks) {
+  ferrowin_test::initGtk();
+  const std::string message = "Installeer mutool, zie https://example.org/mutool.";
+  KivFailedApplication failed("Pellmoor", message);
+  ferrowin_test::TestWindow window(failed, 640, 480);
+  EXPECT_EQ(failed.titleLabel().get_text(), "Pellmoor");
+  EXPECT_EQ(failed.messageLabel().get_text(), message);
+  EXPECT_TRUE(failed.messageLabel().get_selectable());
+  EXPECT_EQ(ferrowin_test::accessibleName(failed.messageLabel()), message);
+  const std::string markup = failed.messageLabel().get_label();
+  EXPECT_NE(markup.find("<a href=\"https://example.org/mutool\">"), std::string::npos) << markup;
+  std::string opened;
+  failed.messageLabel().signal_activate_link().connect(
+      [&](const Glib::ustring& uri) {
+        opened = uri;
+        return true;
+      },
+      false);
+  // The link as assistive technology reaches and clicks it.
+  AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(failed.messageLabel().gobj()));
+  ASSERT_TRUE(ATK_IS_HYPERTEXT(accessible));
+  ASSERT_EQ(atk_hypertext_get_n_links(ATK_HYPERTEXT(accessible)), 1);
+  AtkHyperlink* link = atk_hypertext_get_link(ATK_HYPERTEXT(accessible), 0);
+  ASSERT_TRUE(ATK_IS_ACTION(link));
+  EXPECT_TRUE(atk_action_do_action(ATK_ACTION(link), 0));
+  ferrowin_test::pumpUntil([&] { return !opened.empty(); }, std::chrono::milliseconds(500));
+  EXPECT_EQ(opened, "https://example.org/mutool");
+}
+
+}  // namespace

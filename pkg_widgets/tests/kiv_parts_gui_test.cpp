@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <gtkmm/eventbox.h>
+#include <gtkmm/label.h>
+#include <gtkmm/treeview.h>
+
+#include "ferrowin_test/gtk_test.h"
+#include "pkg_core/not_implemented_exception.h"
+#include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_label.h"
+
+namespace {
+
+using ferrowin_test::TestWindow;
+
+class KivPartsGui : public ::testing::Test {
+ protected:
+  void SetUp() override { ferrowin_test::initGtk(); }
+};
+
+Gtk::Widget* onlyChild(Gtk::Container& container) {
+  auto children = container.get_children();
+  return children.size() == 1 ? children.front() : nullptr;
+}
+
+TEST_F(KivPartsGui, LabelShowsTextSwatchOrJsonTreeByWhatTheTextIs) {
+  const struct {
+    std::string text;
+    ViewType type;
+    bool upper;
+    std::string kind;
+    std::string shown;  // the label's text, for kind "text"
+  } cases[] = {
+      {"Kies een map", ViewType::form, false, "text", "Kies een map"},
+      {"start", ViewType::form, true, "text", "START"},
+      {"#abc", ViewType::form, true, "swatch", ""},
+      {"#A1B2C3", ViewType::table, false, "swatch", ""},
+      {"#abcd", ViewType::form, false, "text", "#abcd"},
+      {"[1,2]", ViewType::form, false, "json", ""},
+      {"{not json}", ViewType::form, false, "text", "{not json}"},
+      {"ab--cd", ViewType::form, false, "text", "ab--cd"},
+      {"ab--cd", ViewType::tile, false, "text", "ab\u00ADcd"},
+      {"--", ViewType::table, false, "text", "--"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    KivLabel label({.text = [&] { return c.text; }, .viewType = c.type, .upperCase = c.upper});
+    TestWindow window(label);
+    EXPECT_EQ(label.shownKind(), c.kind);
+    if (c.kind == "text") {
+      auto* text = dynamic_cast<Gtk::Label*>(onlyChild(label));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->get_text(), c.shown);
+      EXPECT_EQ(ferrowin_test::accessibleName(*text), c.shown);
+    }
+  }
+}
+
+TEST_F(KivPartsGui, JsonArrayShowsAsOneEntryArrayHoldingTheList) {
+  KivLabel label({.text = [] { return std::string("[1,2]"); }});
+  TestWindow window(label);
+  auto* tree = dynamic_cast<Gtk::TreeView*>(onlyChild(label));
+  ASSERT_NE(tree, nullptr);
+  auto rows = tree->get_model()->children();
+  ASSERT_EQ(rows.size(), 1u);
+  Glib::ustring key;
+  rows.begin()->get_value(0, key);
+  EXPECT_EQ(key, "array");
+  EXPECT_EQ(rows.begin()->children().size(), 2u);
+}
+
+TEST_F(KivPartsGui, LabelReadsItsTextAgainOnEveryRebuild) {
+  std::string text = "eerste";
+  int reads = 0;
+  KivLabel label({.text = [&] {
+    ++reads;
+    return text;
+  }});
+  TestWindow window(label);
+  text = "tweede";
+  label.rebuild();
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(onlyChild(label))->get_text(), "tweede");
+  EXPECT_GE(reads, 2);
+}
+
+TEST_F(KivPartsGui, TooltipShowsOnlyWithAMessageAndTheHelpCursorWithIt) {
+  Gtk::EventBox withMessage;
+  Gtk::EventBox withoutMessage;
+  Gtk::Box box;
+  box.pack_start(withMessage);
+  box.pack_start(withoutMessage);
+  kivSetTooltip(withMessage, [] { return std::string("/data/projecten/week 12"); });
+  kivSetTooltip(withoutMessage, [] { return std::string(); });
+  TestWindow window(box);
+  EXPECT_TRUE(withMessage.get_has_tooltip());
+  EXPECT_EQ(withMessage.get_tooltip_text(), "/data/projecten/week 12");
+  EXPECT_FALSE(withoutMessage.get_has_tooltip());
+  EXPECT_NE(gdk_window_get_cursor(withMessage.get_window()->gobj()), nullptr) << "the help cursor";
+  EXPECT_EQ(gdk_window_get_cursor(withoutMessage.get_window()->gobj()), nullptr);
+}
+
+TEST_F(KivPartsGui, UnbuiltViewTypesFail) {
+  for (ViewType type : {ViewType::unused1, ViewType::unused3}) {
+    EXPECT_THROW(KivLabel({.text = [] { return std::string("x"); }, .viewType = type}),
+                 NotImplementedException);
+  }
+}
+
+TEST_F(KivPartsGui, NestedDisabledPartsDimOnceAndBothBlockClicks) {
+  KivDisabled outer(true);
+  KivDisabled inner(true);
+  int presses = 0;
+  KivIconButton button({.onPressed = [&] { ++presses; }, .icon = KivIcons::add});
+  inner.add(button);
+  outer.add(inner);
+  TestWindow window(outer);
+  EXPECT_NEAR(outer.get_opacity(), 0.5, 0.01);
+  EXPECT_DOUBLE_EQ(inner.get_opacity(), 1.0);
+  ferrowin_test::click(button.button());
+  EXPECT_EQ(presses, 0);
+
+  outer.setDisabled(false);
+  EXPECT_DOUBLE_EQ(outer.get_opacity(), 1.0);
+  EXPECT_NEAR(inner.get_opacity(), 0.5, 0.01)
+      << "the inner part dims once the outer one no longer does";
+  ferrowin_test::click(button.button());
+  EXPECT_EQ(presses, 0);
+
+  inner.setDisabled(false);
+  ferrowin_test::click(button.button());
+  EXPECT_EQ(presses, 1);
+}
+
+TEST_F(KivPartsGui, IconButtonPressesOnClickAndKeyUnlessDisabled) {
+  int presses = 0;
+  KivIconButton button(
+      {.onPressed = [&] { ++presses; }, .icon = KivIcons::bugReport, .accessibleName = "Feedback"});
+  TestWindow window(button);
+  EXPECT_EQ(ferrowin_test::accessibleName(button.button()), "Feedback");
+  EXPECT_EQ(ferrowin_test::accessibleRole(button.button()), ATK_ROLE_PUSH_BUTTON);
+  ferrowin_test::click(button.button());
+  EXPECT_EQ(presses, 1);
+  ferrowin_test::pressKey(button.button(), GDK_KEY_space);
+  EXPECT_EQ(presses, 2);
+
+  button.update({.onPressed = [&] { ++presses; }, .icon = KivIcons::bugReport, .disabled = true});
+  ferrowin_test::pump();
+  EXPECT_NEAR(button.get_opacity(), 0.5, 0.01);
+  ferrowin_test::click(button.button());
+  ferrowin_test::pressKey(button.button(), GDK_KEY_space);
+  EXPECT_EQ(presses, 2);
+}
+
+TEST_F(KivPartsGui, IconButtonShowsIconAndCaptionByTheShowIconRule) {
+  const struct {
+    std::optional<bool> flag;
+    bool caption;
+    bool icon;
+  } cases[] = {
+      {std::nullopt, true, true}, {false, true, false}, {false, false, true}, {true, true, true}};
+  for (const auto& c : cases) {
+    KivIconButton::Fields fields{
+        .icon = KivIcons::add, .extension = KivButtonThemeExtension{.iconButtonShowsIcon = c.flag}};
+    if (c.caption) fields.label = [] { return std::string("Toevoegen"); };
+    KivIconButton button(fields);
+    TestWindow window(button);
+    EXPECT_EQ(button.shownIcon() != nullptr, c.icon);
+    ASSERT_EQ(button.shownCaption() != nullptr, c.caption);
+    if (c.caption) {
+      EXPECT_EQ(button.shownCaption()->get_text(), "TOEVOEGEN");
+      EXPECT_EQ(ferrowin_test::accessibleName(button.button()), "Toevoegen");
+    }
+  }
+}
+
+TEST_F(KivPartsGui, FilledButtonContentTooltipAndAlignment) {
+  int presses = 0;
+  const struct {
+    std::optional<KivIcons> icon;
+    std::string caption;
+    std::string tooltip;
+    KivColor fill;
+    bool hasTooltip;
+    Gtk::Align align;
+    KivColor content;
+  } cases[] = {
+      {KivIcons::play, "Start", "Start", 0xFFFFEB3B, false, Gtk::ALIGN_START, kKivBlack},
+      {KivIcons::play, "Start", "Start de taak", 0xFF1A237E, true, Gtk::ALIGN_START, kKivWhite},
+      {KivIcons::folder, "", "Kies een map", 0xFFED2E1C, true, Gtk::ALIGN_CENTER, kKivWhite},
+      {std::nullopt, "Stop", "", 0xFFFFFFFF, false, Gtk::ALIGN_CENTER, kKivBlack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption + "/" + c.tooltip);
+    KivFilledButton::Fields fields{.onPressed = [&] { ++presses; },
+                                   .icon = c.icon,
+                                   .tooltip = [&] { return c.tooltip; },
+                                   .color = c.fill};
+    if (!c.caption.empty()) fields.label = [&] { return c.caption; };
+    KivFilledButton button(fields);
+    TestWindow window(button);
+    EXPECT_EQ(button.button().get_has_tooltip(), c.hasTooltip);
+    EXPECT_EQ(button.contentAlignment(), c.align);
+    EXPECT_EQ(button.contentColor(), c.content);
+    EXPECT_FALSE(ferrowin_test::accessibleName(button.button()).empty());
+    ferrowin_test::click(button.button());
+  }
+  EXPECT_EQ(presses, 4);
+}
+
+TEST_F(KivPartsGui, CheckBoxReportsTheNegatedValueAndKeepsNoState) {
+  std::vector<bool> reported;
+  KivCheckBox box({.value = false,
+                   .onChanged = [&](bool value) { reported.push_back(value); },
+                   .accessibleName = "Dry run"});
+  TestWindow window(box);
+  EXPECT_EQ(ferrowin_test::accessibleRole(box.button()), ATK_ROLE_CHECK_BOX);
+  EXPECT_EQ(ferrowin_test::accessibleName(box.button()), "Dry run");
+  EXPECT_EQ(box.shownIcon()->icon(), KivIcons::checkboxUnchecked);
+  ferrowin_test::click(box.button());
+  ferrowin_test::click(box.button());
+  EXPECT_EQ(reported, (std::vector<bool>{true, true})) << "the caller holds the value";
+
+  box.update({.value = true, .onChanged = [&](bool value) { reported.push_back(value); }});
+  EXPECT_EQ(box.shownIcon()->icon(), KivIcons::checkboxChecked);
+  ferrowin_test::pressKey(box.button(), GDK_KEY_space);
+  EXPECT_EQ(reported.back(), false);
+
+  box.update({.value = true, .disabled = true, .onChanged = [&](bool value) {
+                reported.push_back(value);
+              }});
+  ferrowin_test::click(box.button());
+  EXPECT_EQ(reported.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "ferrowin_test/gtk_test.h"
+#include "pkg_widgets/kiv_simple_tags.h"
+
+namespace {
+
+class KivSimpleTagsGui : public ::testing::Test {
+ protected:
+  void SetUp() override { ferrowin_test::initGtk(); }
+  std::vector<std::string> taps;
+  std::vector<std::string> edits;
+};
+
+TEST_F(KivSimpleTagsGui, TagsShowInOrderAndReportTapsAndEdits) {
+  KivSimpleTags tags({.tags = {"verdeellijst A", "verdeellijst B", "verdeellijst C"},
+                      .onTap = [&](const std::string& tag) { taps.push_back(tag); },
+                      .onEdit = [&](const std::string& tag) { edits.push_back(tag); },
+                      .decorationBuilder =
+                          [](const std::string& tag) {
+                            return KivBorderDecoration::allRound(
+                                kKivBlack, tag.back() == 'B' ? KivColor(0xFFE0E0E0) : kKivWhite, 5);
+                          }});
+  ferrowin_test::TestWindow window(tags, 900, 300);
+  auto boxes = tags.containers();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0]->text().get_text(), "verdeellijst A");
+  EXPECT_EQ(ferrowin_test::accessibleName(*boxes[2]), "verdeellijst C");
+  EXPECT_EQ(ferrowin_test::accessibleName(boxes[1]->editButton().button()), "edit verdeellijst B");
+  ferrowin_test::click(boxes[1]->text());
+  ferrowin_test::click(boxes[2]->editButton().button());
+  EXPECT_EQ(taps, (std::vector<std::string>{"verdeellijst B"}));
+  EXPECT_EQ(edits, (std::vector<std::string>{"verdeellijst C"}));
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return boxes[0]->get_opacity() > 0.99; }));
+}
+
+TEST_F(KivSimpleTagsGui, WithoutTapHandlerOnlyTheEditIconResponds) {
+  KivSimpleTags tags(
+      {.tags = {"lijst"}, .onEdit = [&](const std::string& tag) { edits.push_back(tag); }});
+  ferrowin_test::TestWindow window(tags, 600, 200);
+  auto* box = tags.containers().at(0);
+  ferrowin_test::click(box->text());
+  ferrowin_test::click(box->editButton().button());
+  EXPECT_TRUE(taps.empty());
+  EXPECT_EQ(edits, (std::vector<std::string>{"lijst"}));
+}
+
+TEST_F(KivSimpleTagsGui, LongTextIsCutAfterFourLinesAndAnEmptyListShowsNothing) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "winkel ";
+  KivSimpleTags tags({.tags = {longText, "kort"}});
+  ferrowin_test::TestWindow window(tags, 900, 300);
+  auto boxes = tags.containers();
+  EXPECT_TRUE(pango_layout_is_ellipsized(boxes[0]->text().get_layout()->gobj()));
+  EXPECT_FALSE(pango_layout_is_ellipsized(boxes[1]->text().get_layout()->gobj()));
+  EXPECT_EQ(boxes[0]->text().get_allocated_width(), 240);
+
+  tags.update({});
+  EXPECT_TRUE(tags.containers().empty());
+}
+
+TEST(KivFadeIn, EasesInFromTransparentToOpaque) {
+  EXPECT_NEAR(kivFadeInOpacity(0, 450), 0, 1e-9);
+  EXPECT_NEAR(kivFadeInOpacity(450, 450), 1, 1e-9);
+  EXPECT_NEAR(kivFadeInOpacity(900, 450), 1, 1e-9);
+  EXPECT_LT(kivFadeInOpacity(225, 450), 0.5) << "ease-in starts slowly";
+}
+
+}  // namespace
