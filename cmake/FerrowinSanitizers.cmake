@@ -16,9 +16,8 @@ if(FERROWIN_SANITIZE OR FERROWIN_FUZZ)
   add_link_options(${ferrowin_sanitizer_flags})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # The instrumentation makes gcc 12 see uninitialised members inside
-    # std::regex and std::function, and std::string members clobbered around
-    # libpng's setjmp, that the plain build does not see.
-    add_compile_options(-Wno-maybe-uninitialized -Wno-clobbered)
+    # std::regex and std::function that are not there.
+    add_compile_options(-Wno-maybe-uninitialized)
   endif()
 endif()
 
