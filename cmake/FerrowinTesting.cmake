@@ -10,15 +10,17 @@ function(ferrowin_add_gtest target)
     message(FATAL_ERROR "ferrowin_add_gtest(${target}): LABEL is required")
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  if(NOT ARG_LABEL STREQUAL "gui")
+    set_property(GLOBAL APPEND PROPERTY FERROWIN_HEADLESS_TESTS ${target})
+  endif()
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LIBS})
   # Helpers shared by the tests of several folders.
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/test_support)
-  # Tests never touch the real home folder: each test program gets its own.
-  # The environment is set by the launcher (`env`), since a list of variables
-  # does not survive the way test properties are passed on.
-  set(test_home ${CMAKE_BINARY_DIR}/test-home/${target})
-  file(MAKE_DIRECTORY ${test_home})
-  set(launcher env "HOME=${test_home}" ${ARG_ENVIRONMENT})
+  # Tests never touch the real home folder nor a shared temporary folder:
+  # each test process gets its own (cmake/run-test). The environment is set
+  # by the launcher (`env`), since a list of variables does not survive the
+  # way test properties are passed on.
+  set(launcher env ${ARG_ENVIRONMENT} ${CMAKE_SOURCE_DIR}/cmake/run-test)
   set(discovery_mode POST_BUILD)
   if(ARG_LABEL STREQUAL "gui")
     if(NOT FERROWIN_XVFB_RUN)

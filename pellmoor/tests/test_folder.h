@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include "ferrowin_test/scratch_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -11,38 +13,7 @@
 
 #include "pkg_core/number_text.h"
 
-// A temporary folder removed with everything in it when the test ends.
-class TestFolder {
- public:
-  explicit TestFolder(const std::string& below = "") {
-    std::random_device random;
-    root_ = std::filesystem::temp_directory_path() /
-            ("pellmoor-test-" + intToText(random()) + intToText(random()));
-    path_ = below.empty() ? root_ : root_ / below;
-    std::filesystem::create_directories(path_);
-  }
-  ~TestFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-  std::filesystem::path write(const std::string& name, const std::string& bytes) const {
-    const auto target = file(name);
-    std::filesystem::create_directories(target.parent_path());
-    std::ofstream out(target, std::ios::binary);
-    out << bytes;
-    return target;
-  }
-
- private:
-  std::filesystem::path root_;
-  std::filesystem::path path_;
-};
+using TestFolder = ferrowin_test::ScratchFolder;
 
 inline std::string readText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

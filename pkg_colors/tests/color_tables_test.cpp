@@ -126,7 +126,7 @@ TEST(NamedTable, HoldsTheNamesInSortOrder) {
 // Every named colour but three carries the value of the X11 colour table.
 TEST(NamedTable, ValuesAreThoseOfTheX11ColourTable) {
   std::ifstream file("/usr/share/X11/rgb.txt");
-  if (!file) GTEST_SKIP() << "no X11 colour table on this machine";
+  ASSERT_TRUE(file) << "the X11 colour table (package x11-common) is missing";
   std::map<std::string, std::string> x11;
   for (std::string line; std::getline(file, line);) {
     if (line.empty() || line[0] == '!') continue;

@@ -119,7 +119,7 @@ TEST(FileExtensionTest, RenameSyncSafeMovesTheFile) {
 TEST(FileExtensionTest, RenameSyncSafeCopiesAcrossFileSystems) {
   // Memory-backed /dev/shm is a file system of its own.
   TemporaryFolder disk;
-  TemporaryFolder memory("/dev/shm");
+  TemporaryFolder memory(TemporaryFolder::Parent{"/dev/shm"});
   struct stat diskStatus {};
   struct stat memoryStatus {};
   ASSERT_EQ(::stat(disk.path().c_str(), &diskStatus), 0);

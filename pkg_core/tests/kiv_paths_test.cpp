@@ -70,7 +70,7 @@ TEST(KivPathsTest, LogsEachFolderAtConfig) {
     KivPaths::instance();
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[1], "home: " + home.path().string());
-    EXPECT_EQ(lines[3], "downloads: " + home.file("Downloads"));
+    EXPECT_EQ(lines[3], "downloads: " + home.file("Downloads").string());
     EXPECT_TRUE(lines[0].starts_with("tmp: "));
     EXPECT_TRUE(lines[5].starts_with("executable: "));
   });

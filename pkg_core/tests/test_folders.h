@@ -2,28 +2,15 @@
 
 #include <stdlib.h>
 
+#include "ferrowin_test/scratch_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
-// A fresh folder below the system's temporary folder, removed afterwards.
-class TemporaryFolder {
- public:
-  TemporaryFolder() : TemporaryFolder(std::filesystem::temp_directory_path()) {}
-  // A fresh folder below `parent` instead.
-  explicit TemporaryFolder(const std::filesystem::path& parent) {
-    std::string pattern = (parent / "pkg_core_test_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TemporaryFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using TemporaryFolder = ferrowin_test::ScratchFolder;
 
 // The working folder set to `folder` for the scope.
 class WorkingFolder {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include "ferrowin_test/scratch_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,19 +9,7 @@
 #include <sstream>
 #include <string>
 
-// A fresh folder below the system's temporary folder, removed afterwards.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "core_ui_XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~ScratchFolder() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ferrowin_test::ScratchFolder;
 
 inline std::string readText(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
 
 #include <algorithm>
@@ -83,22 +84,8 @@ Lines strokedLines(const std::string& pdf, int page) {
   return lines;
 }
 
-class PdfGeneratorEngineTest : public ::testing::Test {
+class PdfGeneratorEngineTest : public ferrowin_test::EngineTest {
  protected:
-  void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
-    std::string pattern = (fs::temp_directory_path() / "impotemplateXXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
-
-  std::string folder_;
 };
 
 TEST_F(PdfGeneratorEngineTest, HandWorkedDoubleSidedTemplate) {

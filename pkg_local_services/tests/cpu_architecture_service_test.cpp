@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ferrowin_test/scratch_folder.h"
 #include "pkg_core/kiv_logger.h"
 #include "pkg_local_services/local_service_not_present_exception.h"
 
@@ -14,15 +15,6 @@ namespace {
 
 class CpuArchitectureServiceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ =
-        fs::temp_directory_path() /
-        ("cpu-probe-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   void fakeUname(const std::string& output, int status) {
     const fs::path script = folder_ / "uname";
     std::ofstream(script) << "#!/bin/sh\n[ \"$1\" = \"-m\" ] || exit 9\nprintf '%s\\n' '" << output
@@ -32,7 +24,8 @@ class CpuArchitectureServiceTest : public testing::Test {
 
   CpuArchitectureService service() { return CpuArchitectureService({folder_.string()}, ""); }
 
-  fs::path folder_;
+  const ferrowin_test::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 TEST_F(CpuArchitectureServiceTest, ReadsTheArchitectureFromUname) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,20 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "pkg_core/number_text.h"
+#include "ferrowin_test/scratch_folder.h"
 
 // A scratch folder of fake tools (small shell scripts), removed at the end.
 class FakeToolFolder {
  public:
-  explicit FakeToolFolder(const std::string& label)
-      : path_(std::filesystem::temp_directory_path() /
-              ("fake-tools-" + label + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
-               intToText(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~FakeToolFolder() { std::filesystem::remove_all(path_); }
+  explicit FakeToolFolder(const std::string& label) : scratch_(label), path_(scratch_.path()) {}
   FakeToolFolder(const FakeToolFolder&) = delete;
   FakeToolFolder& operator=(const FakeToolFolder&) = delete;
 
@@ -36,5 +27,6 @@ class FakeToolFolder {
   std::string path() const { return path_.string(); }
 
  private:
+  ferrowin_test::ScratchFolder scratch_;
   std::filesystem::path path_;
 };

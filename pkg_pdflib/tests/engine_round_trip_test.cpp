@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ferrowin_test/engine_test.h"
 #include "pkg_pdflib/pdf_media_info.h"
 #include "pkg_pdflib/pdflib_loader.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
@@ -18,21 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class EngineRoundTripTest : public ::testing::Test {
+class EngineRoundTripTest : public ferrowin_test::EngineTest {
  protected:
-  void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
-    std::string pattern = (fs::temp_directory_path() / "roundtripXXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
-
   // Two pages: A4 portrait with a TrimBox and one block, then A4 landscape.
   std::string writeSample(PdflibWrapper& wrapper) {
     const std::string file = folder_ + "/sample.pdf";
@@ -66,8 +54,6 @@ class EngineRoundTripTest : public ::testing::Test {
     wrapper.end_document();
     return file;
   }
-
-  std::string folder_;
 };
 
 }  // namespace

@@ -39,11 +39,6 @@ void IToken::clearTokenFactory() {
   installedFactory() = nullptr;
 }
 
-std::mutex& IToken::lock() {
-  thread_local std::mutex conversionLock;
-  return conversionLock;
-}
-
 TokenFactoryScope::TokenFactoryScope(ITokenFactory& factory)
     : previous_(IToken::installedFactory()) {
   IToken::installedFactory() = &factory;

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
 
 #include <array>
@@ -75,28 +76,13 @@ Lines strokedLines(const std::string& pdf) {
   return lines;
 }
 
-class KivTopvelTemplateEngineTest : public ::testing::Test {
+class KivTopvelTemplateEngineTest : public ferrowin_test::EngineTest {
  protected:
-  void SetUp() override {
-    const char* package = getenv("PKG_PDFLIB");
-    if (package == nullptr ||
-        !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-      GTEST_SKIP() << "the engine library is not built";
-    }
-    std::string pattern = (fs::temp_directory_path() / "topvelXXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
-
   void play(std::shared_ptr<Document> document) {
     auto root = std::make_shared<Pdflib>(TokenList{std::move(document)});
     PdflibWrapper wrapper;
     GeneratorRunner::run(root, &wrapper);
   }
-
-  std::string folder_;
 };
 
 TEST_F(KivTopvelTemplateEngineTest, SingleSidedSheetCentresItsTextInsideTheTrimWithCutMarks) {

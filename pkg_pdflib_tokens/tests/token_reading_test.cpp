@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "token_test_support.h"
 
 namespace {
@@ -106,6 +110,43 @@ TEST(TokenReadingTest, ChildMapsNeedAnInstalledFactory) {
     EXPECT_EQ(readToken<Pdflib>(withChild)->children.size(), 1u);
   }
   EXPECT_EQ(IToken::tokenFactory(), nullptr);
+}
+
+// Each thread converts with the factory it installed, and a conversion
+// nested in another on one thread restores the outer factory afterwards.
+TEST(TokenReadingTest, FactoriesAreInstalledPerThreadAndNest) {
+  const ScriptJson tree = ScriptJson::parse(
+      R"({"type":"Pdflib","children":[{"type":"Document","children":[{"type":"Page"}]}]})");
+  {
+    DataTokenFactory outer;
+    TokenFactoryScope outerScope(outer);
+    {
+      DataTokenFactory inner;
+      TokenFactoryScope innerScope(inner);
+      EXPECT_EQ(IToken::tokenFactory(), &inner);
+      EXPECT_EQ(inner.fromJson(tree)->children.size(), 1u);
+    }
+    EXPECT_EQ(IToken::tokenFactory(), &outer);
+  }
+
+  std::atomic<int> wrongFactory = 0;
+  std::atomic<int> wrongTree = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < 200; ++round) {
+        DataTokenFactory factory;
+        TokenFactoryScope scope(factory);
+        const TokenPtr root = factory.fromJson(tree);
+        if (IToken::tokenFactory() != &factory) ++wrongFactory;
+        if (root->children.size() != 1 || root->children[0]->children.size() != 1) ++wrongTree;
+      }
+      if (IToken::tokenFactory() != nullptr) ++wrongFactory;
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrongFactory, 0);
+  EXPECT_EQ(wrongTree, 0);
 }
 
 TEST(TokenReadingTest, NumbersAreTruncatedForIntegersAndWidenedForReals) {

@@ -1,6 +1,5 @@
 #include "pkg_simple_runner/form_parameters_provider.h"
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pkg_core/number_text.h"
+#include "ferrowin_test/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,16 +39,6 @@ class JobForm : public FormParametersProvider {
 
 class FormParametersProviderTest : public testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("form-settings-" +
-               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               intToText(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::shared_ptr<const File> baseFile(const std::string& project = "job 12") const {
     return std::make_shared<const File>((folder_ / project / "stacks job 12.md").string());
   }
@@ -60,7 +49,8 @@ class FormParametersProviderTest : public testing::Test {
     return text.str();
   }
 
-  fs::path folder_;
+  const ferrowin_test::ScratchFolder scratch_;
+  const fs::path folder_ = scratch_.path();
 };
 
 TEST_F(FormParametersProviderTest, WritesTheFileWithAPlaceholderForTheUser) {

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 #include "pkg_core/int_extension.h"
+#include "pkg_core/kiv_errors.h"
 #include "pkg_core/list_extension.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
@@ -8,13 +12,42 @@
 
 namespace {
 
-std::string joined(const std::vector<std::string>& items, const char* open, const char* close) {
+// No print run reaches a billion copies: a larger amount in a cell is a slip
+// (or a made-up file) and is reported instead of counted. Bounded amounts
+// keep every sum of a row far inside 64 bits.
+constexpr std::int64_t kMostCopies = 1'000'000'000;
+
+// A report lists at most this many entries of a group, then how many more.
+constexpr std::size_t kListedEntries = 8;
+
+std::string joined(const std::vector<std::string>& items, const std::string& open,
+                   const std::string& close) {
   std::string text = open;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) text += ", ";
     text += items[i];
   }
   return text + close;
+}
+
+std::string joinedShort(const std::vector<std::string>& items) {
+  if (items.size() <= kListedEntries) return joined(items, "[", "]");
+  const std::vector<std::string> head(items.begin(), items.begin() + kListedEntries);
+  return joined(
+      head, "[",
+      ", ... " + intToText(static_cast<std::int64_t>(items.size() - kListedEntries)) + " more]");
+}
+
+// The amount of a cell, or nothing when it lies beyond what a print run can be.
+std::optional<std::int64_t> amountOf(const std::string& cell) {
+  std::int64_t value = 0;
+  try {
+    value = StringExtension::toInt(cell);
+  } catch (const UnsupportedOperationError&) {
+    return std::nullopt;  // an infinite number
+  }
+  if (value > kMostCopies || value < -kMostCopies) return std::nullopt;
+  return value;
 }
 
 // The cells of a column in the data rows; none for an absent column.
@@ -33,6 +66,24 @@ std::string concatenated(const std::vector<std::string>& cells) {
   return text;
 }
 
+// The columns from the first column on, grouped by their header text once
+// for the whole sheet, so the rows are checked in linear time.
+struct HeaderGroups {
+  std::vector<int> groupOf;               // by column - first column
+  std::vector<std::vector<int>> members;  // the columns of each group, in order
+
+  HeaderGroups(const Sheet& sheet, int headerRow, int firstColumn) {
+    std::unordered_map<std::string, int> byHeader;
+    for (int column = firstColumn; column < sheet.getColumnCount(); ++column) {
+      const auto [at, added] =
+          byHeader.try_emplace(sheet.getCell(headerRow, column), static_cast<int>(members.size()));
+      if (added) members.emplace_back();
+      members[at->second].push_back(column);
+      groupOf.push_back(at->second);
+    }
+  }
+};
+
 }  // namespace
 
 namespace VerdelingExtension {
@@ -49,7 +100,7 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
   const int topvelColumn = findTopvelAnnotationColumnIndex(sheet);
   const int idColumn = vokIdColumn >= 0 ? vokIdColumn : 0;
   const int linkColumn = vokLinkColumn >= 0 ? vokLinkColumn : 1;
-  const auto amount = [](const std::string& cell) { return StringExtension::toInt(cell); };
+  const HeaderGroups groups(sheet, headerRow, firstColumn);
   int errors = 0;
   int warnings = 0;
 
@@ -60,25 +111,56 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
     add(name + ": Error: the list has fewer than two columns, so its rows cannot be checked");
     ++errors;
   }
+  std::vector<std::optional<std::int64_t>> amounts(static_cast<std::size_t>(width));
+  std::vector<bool> applies(static_cast<std::size_t>(width));
+  std::vector<bool> groupReported(groups.members.size());
+  // Only the print-file columns hold copy counts; a number-like text in
+  // another column (a stack name, a top sheet) is no amount to bound.
+  std::vector<bool> countColumn(static_cast<std::size_t>(width));
+  for (const int column : findFileColumnIndexes(sheet)) countColumn[column] = true;
   for (int row = firstDataRow; !tooNarrow && row < sheet.getRowCount(); ++row) {
     const std::string id = sheet.getCell(row, idColumn);
     const std::string link = sheet.getCell(row, linkColumn);
-
-    std::int64_t copies = 0;
-    for (int column = topvelColumn + 1; column < width; ++column) {
-      copies += amount(sheet.getCell(row, column));
+    for (int column = 0; column < width; ++column) {
+      amounts[column] = amountOf(sheet.getCell(row, column));
     }
-    if (copies == 0) {
+
+    // A cell beyond the bound holds something, whatever it was meant to be.
+    std::int64_t copies = 0;
+    bool beyondBound = false;
+    for (int column = topvelColumn + 1; column < width; ++column) {
+      if (!amounts[column]) {
+        beyondBound = true;
+      } else if (__builtin_add_overflow(copies, *amounts[column], &copies)) {
+        beyondBound = true;
+      }
+    }
+    if (copies == 0 && !beyondBound) {
       add(name + ": Warning: row " + intToText(row) + " contains only a topvel: " + id + ", " +
           link);
       ++warnings;
     }
 
+    // A column is meant for this shop unless its path cell limits it to others.
+    for (int column = firstColumn; column < width; ++column) {
+      const std::string path = sheet.getCell(pathRow, column);
+      applies[column] = path.find('#') == std::string::npos || path.find(link) != std::string::npos;
+    }
+    std::fill(groupReported.begin(), groupReported.end(), false);
     for (int column = firstColumn; column < width; ++column) {
       const std::string path = sheet.getCell(pathRow, column);
       const std::string header = sheet.getCell(headerRow, column);
-      const std::int64_t value = amount(sheet.getCell(row, column));
-      if (path.find('#') != std::string::npos && path.find(link) == std::string::npos) {
+      if (!amounts[column]) {
+        if (!countColumn[column]) continue;
+        add(name + ": Error: cell has value " + sheet.getCell(row, column) +
+            ", more than a print run can have (" + intToText(kMostCopies) + " copies): " + id +
+            ", " + link + ", " + path + ", " + header + ", [" + IntExtension::toColumnName(column) +
+            "]");
+        ++errors;
+        continue;
+      }
+      const std::int64_t value = *amounts[column];
+      if (!applies[column]) {
         if (value >= 1) {
           add(name + ": Error: cell has value " + intToText(value) + ", but should be zero: " + id +
               ", " + link + ", " + path + ", " + header + ", [" +
@@ -87,22 +169,22 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
         }
         continue;
       }
-      std::vector<std::string> amounts = {intToText(value)};
-      std::vector<std::string> letters = {IntExtension::toColumnName(column)};
-      int filled = value > 0 ? 1 : 0;
-      for (int other = column + 1; other < width; ++other) {
-        if (sheet.getCell(pathRow, other).find('#') != std::string::npos ||
-            sheet.getCell(headerRow, other) != header) {
-          continue;
-        }
-        const std::int64_t otherValue = amount(sheet.getCell(row, other));
-        amounts.push_back(intToText(otherValue));
-        letters.push_back(IntExtension::toColumnName(other));
-        if (otherValue > 0) ++filled;
+      // One line for all the columns of a file that this shop receives.
+      const int group = groups.groupOf[column - firstColumn];
+      if (groupReported[group]) continue;
+      groupReported[group] = true;
+      std::vector<std::string> listed;
+      std::vector<std::string> letters;
+      int filled = 0;
+      for (const int member : groups.members[group]) {
+        if (!applies[member] || !amounts[member]) continue;
+        listed.push_back(intToText(*amounts[member]));
+        letters.push_back(IntExtension::toColumnName(member));
+        if (*amounts[member] > 0) ++filled;
       }
-      if (amounts.size() >= 2 && filled >= 2) {
+      if (listed.size() >= 2 && filled >= 2) {
         add(name + ": Error: more than one amount from different columns: " + id + ", " + path +
-            ", " + header + ", " + joined(amounts, "[", "]") + ", " + joined(letters, "[", "]"));
+            ", " + header + ", " + joinedShort(listed) + ", " + joinedShort(letters));
         ++errors;
       }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pkg_spreadsheet/spreadsheet.h"
+#include "test_files.h"
 
 namespace {
 
@@ -55,13 +56,11 @@ TEST(LibreOfficeWorkbooks, DatesTimesColoursAndRepeatsOfBothFormats) {
 }
 
 TEST(LibreOfficeWorkbooks, MacroWorkbooksHaveTheSameLayout) {
-  const std::filesystem::path copy =
-      std::filesystem::temp_directory_path() / "libreoffice-fixture-copy.XLSM";
-  std::filesystem::copy_file(kFixtures / "styled.xlsx", copy,
-                             std::filesystem::copy_options::overwrite_existing);
+  const TempFolder folder;
+  const std::filesystem::path copy = folder.file("libreoffice-fixture-copy.XLSM");
+  std::filesystem::copy_file(kFixtures / "styled.xlsx", copy);
   Spreadsheet spreadsheet(copy);
   spreadsheet.readSync();
-  std::filesystem::remove(copy);
   EXPECT_EQ(spreadsheet.getSheet("Verdeling").data(), read("styled.xlsx").getFirstSheet().data());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <zip.h>
+#include "ferrowin_test/scratch_folder.h"
 
 #include "pkg_core/number_text.h"
 
@@ -12,34 +13,7 @@
 #include <utility>
 #include <vector>
 
-// A temporary folder removed with everything in it when the test ends.
-class TempFolder {
- public:
-  TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("sheets-test-" + intToText(random()) + intToText(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-  std::filesystem::path write(const std::string& name, const std::string& bytes) const {
-    const auto target = file(name);
-    std::ofstream out(target, std::ios::binary);
-    out << bytes;
-    return target;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempFolder = ferrowin_test::ScratchFolder;
 
 using ZipMembers = std::vector<std::pair<std::string, std::string>>;
 

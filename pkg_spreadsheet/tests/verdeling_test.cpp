@@ -166,16 +166,14 @@ TEST(VerdelingValidation, EveryKindOfFindingHasItsLine) {
 }
 
 TEST(VerdelingValidation, EdgesOfTheChecks) {
-  // Three filled columns of one file: the check runs from the first two.
+  // Three filled columns of one file: one line for the file.
   EXPECT_EQ(validate("@path\tx\tx\tx\n"
                      "@file\ta.pdf\ta.pdf\ta.pdf\n"
                      "s1\t1\t2\t3\n"),
             (std::vector<std::string>{
                 "Sheet1: Error: more than one amount from different columns: s1, x, a.pdf, "
                 "[1, 2, 3], [B, C, D]",
-                "Sheet1: Error: more than one amount from different columns: s1, x, a.pdf, "
-                "[2, 3], [C, D]",
-                ".", "Validate distribution: 2 errors, 0 warnings: Sheet1"}));
+                ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
   // A link column present but empty in two rows: a warning text counted as an error;
   // a row with an empty link is never told to be zero.
   EXPECT_EQ(validate("\t@path\tbron#L9\n"
@@ -194,6 +192,88 @@ TEST(VerdelingValidation, EdgesOfTheChecks) {
   // A header row without data rows.
   EXPECT_EQ(validate("@path\tx\n@file\ta.pdf\n"),
             (std::vector<std::string>{"Validate distribution: 0 errors, 0 warnings: Sheet1"}));
+}
+
+// Amounts are bounded by what a print run can be; a larger one is an error
+// that names its cell, and it never wraps a row's sum.
+TEST(VerdelingValidation, AmountsBeyondAPrintRunAreErrorsNamingTheCell) {
+  struct Case {
+    std::string cells;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // Two byte-unit amounts of 6 * 10^18 wrapped the row's sum negative.
+      {"6E\t6E",
+       {"Sheet1: Error: cell has value 6E, more than a print run can have (1000000000 copies): "
+        "1001, L1, x, a.pdf, [E]",
+        "Sheet1: Error: cell has value 6E, more than a print run can have (1000000000 copies): "
+        "1001, L1, x, b.pdf, [F]",
+        ".", "Validate distribution: 2 errors, 0 warnings: Sheet1"}},
+      // 8E and -8E would sum to 0 and made the row look like a top sheet only.
+      {"8E\t-8E",
+       {"Sheet1: Error: cell has value 8E, more than a print run can have (1000000000 copies): "
+        "1001, L1, x, a.pdf, [E]",
+        "Sheet1: Error: cell has value -8E, more than a print run can have (1000000000 copies): "
+        "1001, L1, x, b.pdf, [F]",
+        ".", "Validate distribution: 2 errors, 0 warnings: Sheet1"}},
+      // An infinite number is no amount either.
+      {"1e999\t0",
+       {"Sheet1: Error: cell has value 1e999, more than a print run can have (1000000000 "
+        "copies): 1001, L1, x, a.pdf, [E]",
+        ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}},
+      // Number-like names of stacks and top sheets are no amounts to bound.
+      {"1\t1\n1002\tL2\t5G\ttop_9E.pdf\t1\t0",
+       {"Validate distribution: 0 errors, 0 warnings: Sheet1"}},
+      // The bound itself is a (large) print run.
+      {"1000000000\t1000000000", {"Validate distribution: 0 errors, 0 warnings: Sheet1"}},
+      {"1000000001\t0",
+       {"Sheet1: Error: cell has value 1000000001, more than a print run can have (1000000000 "
+        "copies): 1001, L1, x, a.pdf, [E]",
+        ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(validate("\t\t@path\t\tx\tx\n"
+                       "@vokId\t@vokLink\t@file\t@topvel\ta.pdf\tb.pdf\n"
+                       "1001\tL1\ts1\tt1\t" +
+                       c.cells + "\n"),
+              c.lines)
+        << c.cells;
+  }
+}
+
+// Columns are grouped by header once: a row as wide as a workbook can be
+// gives one bounded line per repeated file, not one per column.
+TEST(VerdelingValidation, ManyColumnsOfOneFileGiveOneShortLine) {
+  constexpr int kColumns = 16384;
+  Sheet::Row paths{"@path"};
+  Sheet::Row headers{"@file"};
+  Sheet::Row amounts{"s1"};
+  for (int column = 1; column < kColumns; ++column) {
+    paths.push_back("x");
+    headers.push_back(column == 3 ? "b.pdf" : "a.pdf");
+    amounts.push_back("1");
+  }
+  std::vector<std::string> lines;
+  const bool clean =
+      V::doValidateVerdeling(Sheet("Sheet1", Rows{paths, headers, amounts}),
+                             [&](const std::string& line) { lines.push_back(line); });
+  EXPECT_FALSE(clean);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Sheet1: Error: more than one amount from different columns: s1, x, a.pdf, "
+                       "[1, 1, 1, 1, 1, 1, 1, 1, ... 16374 more], "
+                       "[B, C, E, F, G, H, I, J, ... 16374 more]",
+                       ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
+}
+
+// Every column a shop receives counts, also one whose path cell names the shop.
+TEST(VerdelingValidation, RestrictedColumnsNamingTheShopJoinTheirFile) {
+  EXPECT_EQ(validate("\t@path\tx\tx#L1\tx#L2\n"
+                     "@vokLink\t@file\ta.pdf\ta.pdf\ta.pdf\n"
+                     "L1\ts1\t2\t3\t0\n"
+                     "L2\ts2\t0\t0\t4\n"),
+            (std::vector<std::string>{
+                "Sheet1: Error: more than one amount from different columns: L1, x, a.pdf, "
+                "[2, 3], [C, D]",
+                ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
 }
 
 TEST(VerdelingValidation, AListNarrowerThanTwoColumnsIsAFindingNotAFailure) {

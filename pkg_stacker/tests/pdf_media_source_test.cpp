@@ -1,10 +1,10 @@
 #include "pkg_stacker/pdf_media_source.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
+
+#include "ferrowin_test/engine_test.h"
 
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "pkg_stacker/cut_and_stack_stacker.h"
@@ -15,20 +15,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // Runs against the real engine of the bundle (PKG_PDFLIB is set by the build).
-class PdfMediaSourceTest : public testing::Test {
+class PdfMediaSourceTest : public ferrowin_test::EngineTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "media-source-XXXXXX").string();
-    folder_ = ::mkdtemp(pattern.data());
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
     wrapper_ = std::make_unique<PdflibWrapper>();
   }
-  void TearDown() override {
-    wrapper_.reset();
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { wrapper_.reset(); }
 
   fs::path writePdf(const std::string& name, int pages) {
-    const fs::path file = folder_ / name;
+    const fs::path file = scratch_.path() / name;
     wrapper_->begin_document(file.string(), "");
     for (int i = 0; i < pages; ++i) {
       wrapper_->begin_page_ext(420.0, 595.0, "");
@@ -42,7 +39,6 @@ class PdfMediaSourceTest : public testing::Test {
     return PdfMediaSource::builder().setSource(file).setPdflibWrapper(wrapper_.get()).build();
   }
 
-  fs::path folder_;
   std::unique_ptr<PdflibWrapper> wrapper_;
 };
 
@@ -65,7 +61,7 @@ TEST_F(PdfMediaSourceTest, ReadsThePageCountOnceAndFlattensIntoPages) {
 }
 
 TEST_F(PdfMediaSourceTest, AMissingFileFailsOnceAndLeavesNoPages) {
-  auto missing = source(folder_ / "missing.pdf");
+  auto missing = source(scratch_.path() / "missing.pdf");
   try {
     missing->getCount();
     ADD_FAILURE() << "expected the binding's failure";

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ferrowin_test/scratch_folder.h"
+
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -111,9 +113,8 @@ TEST_F(KivLogViewerStoreTest, FetchAllGivesTheLastLines) {
 }
 
 TEST_F(KivLogViewerStoreTest, WritesOneTextLinePerLogLine) {
-  std::string pattern = (fs::temp_directory_path() / "log_store_XXXXXX").string();
-  fs::path folder = mkdtemp(pattern.data());
-  fs::path file = folder / "run.log";
+  const ferrowin_test::ScratchFolder folder;
+  const fs::path file = folder.file("run.log");
   store.writeToFile(file);
   EXPECT_EQ(readText(file), "");
 
@@ -124,8 +125,7 @@ TEST_F(KivLogViewerStoreTest, WritesOneTextLinePerLogLine) {
   EXPECT_EQ(readText(file), lines[0].time() + "  Start\n" + lines[1].time() +
                                 "  Bestand ontbreekt: “überdruk.pdf”\n");
 
-  EXPECT_THROW(store.writeToFile(folder / "missing" / "run.log"), fs::filesystem_error);
-  fs::remove_all(folder);
+  EXPECT_THROW(store.writeToFile(folder.file("missing") / "run.log"), fs::filesystem_error);
 }
 
 TEST_F(KivLogViewerStoreTest, ChangeStreamPassesAtMostOneChangePerWindow) {

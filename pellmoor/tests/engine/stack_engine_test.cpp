@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <sys/wait.h>
+#include "ferrowin_test/engine_test.h"
 #include "ferrowin_test/run_command.h"
 #include "pdf_files.h"
 
@@ -28,14 +29,10 @@ namespace {
 
 using ferrowin_test::run;
 
-TEST(StackEngineTest, DoubleSidedSameImageStackKeepsPageOrderAndBlankSize) {
-  const char* package = getenv("PKG_PDFLIB");
-  if (package == nullptr ||
-      !fs::exists(PdflibLoader::libraryPath(package, "10_0_0", "libpdflib_java.so"))) {
-    FAIL() << "the engine library is not built";
-  }
-  std::string pattern = (fs::temp_directory_path() / "stackplayXXXXXX").string();
-  const std::string folder = mkdtemp(pattern.data());
+using StackEngineTest = ferrowin_test::EngineTest;
+
+TEST_F(StackEngineTest, DoubleSidedSameImageStackKeepsPageOrderAndBlankSize) {
+  const std::string& folder = folder_;
   const auto makePdf = [&](const std::string& name, const std::string& pages) {
     run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + folder + "/" + name +
         "' -c \"/Helvetica findfont 20 scalefont setfont <</PageSize [306 426]>> setpagedevice " +
@@ -73,7 +70,6 @@ TEST(StackEngineTest, DoubleSidedSameImageStackKeepsPageOrderAndBlankSize) {
   EXPECT_THAT(info, HasSubstr("Page    1 TrimBox:       3.00     3.00   303.00   423.00"));
   EXPECT_THAT(info, HasSubstr("Page    2 size:  306 x 426 pts"));
   EXPECT_THAT(info, HasSubstr("Page    3 TrimBox:       3.00     3.00   303.00   423.00"));
-  fs::remove_all(folder);
 }
 
 }  // namespace

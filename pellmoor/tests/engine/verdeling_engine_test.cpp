@@ -191,7 +191,7 @@ TEST(VerdelingEngine, SharedDistributionsBecomeAGeneralPackage) {
   };
   const std::vector<Case> cases = {
       {"orders/2024/Tovik/week12/project", "orders,Tovik,week12"},
-      // Fewer than five parts (/tmp/<test folder>/Tovik/project): parts 3 and 2.
+      // Below the scratch folder, whose path decides the parts taken.
       {"Tovik/project", ""},
   };
   for (const auto& c : cases) {
@@ -217,11 +217,16 @@ TEST(VerdelingEngine, SharedDistributionsBecomeAGeneralPackage) {
     const fs::path topvel = project.root() / "lists/pdf/TOPVEL_Algemeen_pakket_2x printen.pdf";
     const auto top = pdf_files::pageWords(topvel);
     ASSERT_EQ(top.size(), 1u);
-    // The heading line runs straight into the sheet count.
-    const std::string words =
-        c.folderWords.empty()
-            ? project.root().parent_path().parent_path().filename().string() + ",Tovik"
-            : c.folderWords;
+    // The heading line runs straight into the sheet count. The short project's
+    // words come from the scratch folder's own path: parts 5, 3 and 2 from the
+    // end, or 3 and 2 when it has fewer than five.
+    std::string words = c.folderWords;
+    if (words.empty()) {
+      std::vector<std::string> parts;
+      for (const auto& part : project.root().relative_path()) parts.push_back(part.string());
+      const auto fromEnd = [&](std::size_t n) { return parts[parts.size() - n]; };
+      words = (parts.size() >= 5 ? fromEnd(5) + "," : "") + fromEnd(3) + "," + fromEnd(2);
+    }
     EXPECT_THAT(top[0], HasSubstr("Algemeenpakket" + words + "4kaarten"));
     EXPECT_THAT(top[0], HasSubstr("EZ,digitaal,2x"));
     EXPECT_EQ(pdf_files::info(topvel, "Page size"), "420 x 595 pts (A5)");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "../test_folder.h"
@@ -121,7 +122,11 @@ TEST(CommandLine, rootThatIsNoFolderOrHasDamagedSettingsStartsWithoutRootAndSays
   TestFolder scratch;
   scratch.write("file.txt", "x");
   TestFolder damaged;
-  damaged.write("stacks " + damaged.path().filename().string() + ".gui", "[1, 2");
+  // The settings file is named after the root folder in lower case.
+  std::string rootName = damaged.path().filename().string();
+  std::transform(rootName.begin(), rootName.end(), rootName.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  damaged.write("stacks " + rootName + ".gui", "[1, 2");
   for (const std::string& root :
        {(scratch.path() / "missing").string(), (scratch.path() / "file.txt").string(),
         damaged.path().string()}) {

@@ -82,7 +82,7 @@ class ScriptController : public IAbortStatus, public IAbortStatusProvider {
   ScriptController(const ScriptController&) = delete;
   ScriptController& operator=(const ScriptController&) = delete;
 
-  // Constructs a controller while holding the token lock of this thread.
+  // Constructs a controller.
   static std::unique_ptr<ScriptController> create(PdflibWrapper& wrapper,
                                                   std::shared_ptr<const Pdflib> root);
 
@@ -91,7 +91,7 @@ class ScriptController : public IAbortStatus, public IAbortStatusProvider {
   void addAbortProvider(IAbortStatus& status) override;
 
   // Converts the root into a player-form tree, validates it and plays it.
-  // Conversion and validation run under the token lock; playing does not.
+  // Everything happens on the calling thread, which owns both trees.
   void doPlay();
 
   // The first abort status that answers true stops the asking; false when

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 
 #include "pkg_core/number_text.h"
@@ -43,7 +42,6 @@ ScriptController::ScriptController(PdflibWrapper& wrapper, std::shared_ptr<const
 
 std::unique_ptr<ScriptController> ScriptController::create(PdflibWrapper& wrapper,
                                                            std::shared_ptr<const Pdflib> root) {
-  std::lock_guard lock(IToken::lock());
   return std::make_unique<ScriptController>(wrapper, std::move(root));
 }
 
@@ -62,7 +60,6 @@ void ScriptController::addAbortProvider(IAbortStatus& status) {
 void ScriptController::doPlay() {
   std::shared_ptr<PdflibPlayer> playerRoot;
   {
-    std::lock_guard lock(IToken::lock());
     TokenFactoryScope scope(tokenFactory_);
     TokenPtr token = tokenFactory_.fromJson(root_->toJson());
     playerRoot = std::dynamic_pointer_cast<PdflibPlayer>(token);

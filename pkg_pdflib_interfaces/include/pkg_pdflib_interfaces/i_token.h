@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "pkg_pdflib_enums/token_type.h"
@@ -44,13 +43,13 @@ class IToken {
   static TokenList childrenFromJson(const ScriptJson& list);
 
   // The token factory in use while a tree is converted on this thread; null
-  // otherwise.
+  // otherwise. Each thread has its own, installed for one conversion at a time
+  // by a TokenFactoryScope, and each run owns its trees, so converting needs
+  // no lock.
   static ITokenFactory* tokenFactory();
   // Empties this thread's token factory slot; a new script controller starts
   // from an empty slot.
   static void clearTokenFactory();
-  // The lock that serialises converting trees on this thread. Not re-entrant.
-  static std::mutex& lock();
 
  protected:
   IToken() = default;

@@ -118,7 +118,8 @@ OptionList OptionList::parseAny(std::string_view text) {
 
 OptionList OptionList::parse(std::string_view text, Keys known, Keys ignored) {
   OptionList list = parseAny(text);
-  for (const auto& [key, value] : list.entries_) {
+  for (const auto& entry : list.entries_) {
+    const std::string& key = entry.first;
     auto matches = [&](std::string_view k) { return k == key; };
     if (std::none_of(known.begin(), known.end(), matches) &&
         std::none_of(ignored.begin(), ignored.end(), matches))

@@ -2,6 +2,11 @@
 // colours, layers, document info and the error channel.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
 #include "engine_test_support.h"
 
 using namespace enginetest;
@@ -96,6 +101,128 @@ TEST(EngineDocument, WritesPagesBoxesInfoLayersAndSpotColours) {
   // The spot colour prints on a plate of its own.
   EXPECT_NE(std::string::npos, separationFiles(out, dir.file("")).find("Signal Red"))
       << separationFiles(out, dir.file(""));
+}
+
+// A page rendered in grey at 72 dpi: one byte per point, rows from the top.
+struct GreyPage {
+  int width = 0;
+  int height = 0;
+  std::string pixels;
+  // Darker than mid-grey at the point (x, y) of the page (y from the bottom).
+  bool dark(double x, double y) const {
+    const int column = static_cast<int>(x);
+    const int row = height - 1 - static_cast<int>(y);
+    return static_cast<unsigned char>(pixels.at(static_cast<size_t>(row * width + column))) < 128;
+  }
+};
+
+GreyPage renderGrey(const std::string& pdf, int page) {
+  const std::string n = std::to_string(page);
+  const std::string pgm = run("pdftoppm -r 72 -gray -f " + n + " -l " + n + " " + pdf);
+  GreyPage grey;
+  std::istringstream header(pgm);
+  std::string magic;
+  int maximum = 0;
+  header >> magic >> grey.width >> grey.height >> maximum;
+  EXPECT_EQ(magic, "P5");
+  const auto start = static_cast<size_t>(header.tellg()) + 1;
+  grey.pixels = pgm.substr(start);
+  EXPECT_EQ(grey.pixels.size(), static_cast<size_t>(grey.width * grey.height));
+  return grey;
+}
+
+// Each shape filled black on a 200 x 200 page of its own, then looked at in
+// the rendered page: points just inside and just outside its outline.
+TEST(EngineDocument, ShapesAreDrawnWithTheAskedGeometry) {
+  ScratchDir dir;
+  Engine p;
+  const std::string out = dir.file("shapes.pdf");
+  ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, "")) << PDF_get_errmsg(p);
+  const auto page = [&](const std::function<void()>& draw) {
+    PDF_begin_page_ext(p, 200, 200, "");
+    PDF_setcolor(p, "fill", "gray", 0, 0, 0, 0);
+    draw();
+    PDF_fill(p);
+    PDF_end_page_ext(p, "");
+  };
+  // Pages 1 to 6: circle, ellipse, arc, arcn, skewed square, SVG path.
+  page([&] { PDF_circle(p, 100, 100, 50); });
+  page([&] { PDF_ellipse(p, 100, 100, 80, 30); });
+  page([&] {
+    PDF_moveto(p, 100, 100);
+    PDF_arc(p, 100, 100, 60, 0, 90);  // counter-clockwise: the upper right quarter
+    PDF_closepath(p);
+  });
+  page([&] {
+    PDF_moveto(p, 100, 100);
+    PDF_arcn(p, 100, 100, 60, 0, 90);  // clockwise: the other three quarters
+    PDF_closepath(p);
+  });
+  page([&] {
+    PDF_translate(p, 50, 50);
+    PDF_skew(p, 0, 45);  // x' = x + y: the square leans to the right
+    PDF_moveto(p, 0, 0);
+    PDF_lineto(p, 40, 0);
+    PDF_lineto(p, 40, 40);
+    PDF_lineto(p, 0, 40);
+    PDF_closepath(p);
+  });
+  PDF_begin_page_ext(p, 200, 200, "");
+  const int path =
+      PDF_add_path_point(p, -1, 0, 0, "addpath", "svgpath={M 20 20 L 180 20 L 180 180 Z}");
+  ASSERT_GE(path, 0) << PDF_get_errmsg(p);
+  PDF_draw_path(p, path, 0, 0, "fill fillcolor={gray 0}");
+  PDF_delete_path(p, path);
+  PDF_end_page_ext(p, "");
+  PDF_end_document(p, "");
+  ASSERT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+
+  struct Probe {
+    int page;
+    double x, y;
+    bool dark;
+  } probes[] = {
+      // circle: the centre and inside its rim; not the corner of its square
+      {1, 100, 100, true},
+      {1, 146, 100, true},
+      {1, 100, 54, true},
+      {1, 155, 100, false},
+      {1, 138, 138, false},
+      // ellipse: long in x, short in y
+      {2, 176, 100, true},
+      {2, 25, 100, true},
+      {2, 100, 126, true},
+      {2, 100, 135, false},
+      {2, 185, 100, false},
+      // arc: only the upper right quarter
+      {3, 130, 130, true},
+      {3, 70, 130, false},
+      {3, 70, 70, false},
+      {3, 130, 70, false},
+      {3, 150, 150, false},
+      // arcn: the three other quarters
+      {4, 130, 130, false},
+      {4, 70, 130, true},
+      {4, 70, 70, true},
+      {4, 130, 70, true},
+      // skewed square: at height 5 it spans x 5..45, at 35 x 35..75 (plus 50 each)
+      {5, 120, 85, true},
+      {5, 55, 85, false},
+      {5, 75, 55, true},
+      {5, 52, 55, false},
+      {5, 99, 55, false},
+      // svg path: the triangle below its diagonal
+      {6, 150, 50, true},
+      {6, 175, 170, true},
+      {6, 50, 150, false},
+      {6, 10, 10, false},
+  };
+  std::map<int, GreyPage> pages;
+  for (const Probe& probe : probes) {
+    if (!pages.count(probe.page)) pages[probe.page] = renderGrey(out, probe.page);
+    EXPECT_EQ(pages[probe.page].dark(probe.x, probe.y), probe.dark)
+        << "page " << probe.page << " at " << probe.x << "," << probe.y;
+  }
 }
 
 TEST(EngineDocument, TopdownPutsTheOriginAtTheTopLeft) {

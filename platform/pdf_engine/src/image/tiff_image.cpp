@@ -5,7 +5,6 @@
 #include <tiffio.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -245,7 +244,7 @@ std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::strin
 
   std::vector<unsigned char> swapped(bits == 16 ? rowBytes : 0);
   auto emit = [&](const unsigned char* in) {
-    if (bits == 16 && std::endian::native == std::endian::little) {
+    if (bits == 16 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
       // Decoded 16-bit samples are in the machine's byte order; PDF wants
       // them big-endian.
       for (size_t i = 0; i + 1 < rowBytes; i += 2) {

@@ -143,7 +143,7 @@ TEST_F(TextEngineTest, InfoFontAnswersEveryKeywordTheSystemAsks) {
 
 TEST_F(TextEngineTest, OpenTypeFontWithCffOutlinesIsEmbedded) {
   const fs::path otf = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
-  if (!fs::exists(otf)) GTEST_SKIP() << "no CFF font installed";
+  ASSERT_TRUE(fs::exists(otf)) << "the CFF font (package fonts-urw-base35) is missing";
   PDF_set_option(p, ("fontoutline={{Nimbus}={" + otf.string() + "}}").c_str());
   const int font = PDF_load_font(p, "Nimbus", 0, "unicode", "embedding=true");
   ASSERT_GE(font, 0) << errmsg();
