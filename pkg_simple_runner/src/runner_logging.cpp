@@ -34,7 +34,9 @@ void initRunnerLogging() {
   debugPrinter() = [](const std::string&) {};
   Logger& root = Logger::root();
   root.setLevel(Level::WARNING);
-  static LogSubscription subscription = root.listen([](const LogRecord& record) {
+  // Loggers belong to their thread: the subscription does too, and so it ends
+  // before the thread's loggers do.
+  thread_local LogSubscription subscription = root.listen([](const LogRecord& record) {
     if (record.loggerName == "KivLogViewer") return;
     debugPrinter()(std::string(record.level.name()) + ": " + localDateTime(record.time) + ": " +
                    record.loggerName + ":" + record.message);
