@@ -184,6 +184,8 @@ std::optional<std::int64_t> tryParse(std::string_view input) {
 
 std::optional<std::int64_t> tryParseBytes(std::string_view input) {
   const std::string text(input);
+  // Every reading holds a digit: a text without one needs no pattern search.
+  if (text.find_first_of("0123456789") == std::string::npos) return std::nullopt;
   const std::string trimmed = StringExtension::trim(text);
   std::smatch match;
   if (!std::regex_search(trimmed, match, reDouble())) return std::nullopt;
