@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,57 @@ TEST(IntExtensionTest, TryParseBytes) {
   };
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(IE::tryParseBytes(text), expected) << text;
+  }
+}
+
+// The byte count as read by searching the number with a regular expression:
+// the reader's own scan must find the same number in any text.
+std::optional<std::int64_t> bytesByPattern(const std::string& text) {
+  static const std::regex number("([+-]?[0-9]*\\.?[0-9]+(?:[eE][+-]?[0-9]+)?)");
+  const std::string trimmed = SE::trim(text);
+  std::smatch match;
+  if (!std::regex_search(trimmed, match, number)) return std::nullopt;
+  const std::string numberText = match.str(1);
+  const std::optional<double> value = DE::tryParse(numberText);
+  if (!value) return std::nullopt;
+  const std::string rest = SE::trim(SE::afterFirst(text, numberText));
+  if (rest.empty()) return std::nullopt;
+  const char first =
+      rest[0] >= 'a' && rest[0] <= 'z' ? static_cast<char>(rest[0] - 'a' + 'A') : rest[0];
+  const std::size_t power = std::string_view("BKMGTPEZY").find(first);
+  if (power == std::string_view::npos || power > 6) return std::nullopt;  // Z, Y: beyond 64 bits
+  const double base = SE::toLowerCase(rest).find('i') != std::string::npos ? 1024.0 : 1000.0;
+  const double bytes = std::trunc(*value * std::pow(base, static_cast<double>(power)));
+  constexpr double kTwoTo63 = 9223372036854775808.0;
+  if (!std::isfinite(bytes) || bytes >= kTwoTo63 || bytes < -kTwoTo63) return std::nullopt;
+  return static_cast<std::int64_t>(bytes);
+}
+
+TEST(IntExtensionTest, TryParseBytesFindsTheNumberThePatternFinds) {
+  const std::vector<std::string> fixed = {"+.5 K",
+                                          "--5 K",
+                                          "5. K",
+                                          ". 5 K",
+                                          "1.2.3 K",
+                                          "1e K",
+                                          "1e+ K",
+                                          "1e+2K",
+                                          "-e5 K",
+                                          "x-.5e-1kB",
+                                          "100001 Winkel 1 Plaats 1",
+                                          "a+ 3 k",
+                                          "1..5 M",
+                                          "0x10 K",
+                                          "7 EB"};
+  for (const std::string& text : fixed) {
+    EXPECT_EQ(IE::tryParseBytes(text), bytesByPattern(text)) << text;
+  }
+  constexpr std::string_view kAlphabet = "+-.eE0123456789 kKmMiBx";
+  std::mt19937 random(20261218);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(random() % 12, ' ');
+    for (char& c : text) c = kAlphabet[random() % kAlphabet.size()];
+    ASSERT_EQ(IE::tryParseBytes(text), bytesByPattern(text)) << '"' << text << '"';
   }
 }
 

@@ -62,13 +62,13 @@ namespace VerdelingExtension {
 
 int getMetaCount(const Sheet& sheet) {
   int count = 0;
+  // The marker holds no tab, so it lies within one cell of a row.
   for (const Sheet::Row& row : sheet.data()) {
-    std::string joined;
-    for (std::size_t column = 0; column < row.size(); ++column) {
-      if (column > 0) joined += '\t';
-      joined += row[column];
+    if (std::any_of(row.begin(), row.end(), [](const std::string& cell) {
+          return cell.find("@meta+") != std::string::npos;
+        })) {
+      ++count;
     }
-    if (joined.find("@meta+") != std::string::npos) ++count;
   }
   return count;
 }

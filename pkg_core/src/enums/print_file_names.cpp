@@ -103,6 +103,8 @@ namespace StringExtension {
 std::optional<std::string> getDimensions(std::string_view text) {
   thread_local TextAnswers<std::optional<std::string>> answers;
   return answers(text, [](std::string_view name) -> std::optional<std::string> {
+    // Only 'x' and 'X' match the pattern's cross: most names have neither.
+    if (name.find_first_of("xX") == std::string_view::npos) return std::nullopt;
     const auto match = reDimensions().firstMatch(name);
     if (!match) return std::nullopt;
     return toLowerCase((*match)[0]);

@@ -1,7 +1,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <regex>
+#include <optional>
 
 #include "pkg_core/bool_util.h"
 #include "pkg_core/double_extension.h"
@@ -55,10 +55,29 @@ double outOfRangeValue(std::string_view mantissa, std::string_view exponent, boo
   return negative ? -result : result;
 }
 
-const std::regex& reDouble() {
-  thread_local const std::regex pattern("([+-]?[0-9]*\\.?[0-9]+(?:[eE][+-]?[0-9]+)?)",
-                                        std::regex::ECMAScript);
-  return pattern;
+// The first number written in the text: an optional sign, digits with at
+// most one point and at least one digit after it, and an optional exponent.
+// Where several readings start at one place, the longest one counts.
+std::optional<std::string_view> firstNumberText(std::string_view text) {
+  for (std::size_t start = 0; start < text.size(); ++start) {
+    std::size_t at = start;
+    if (text[at] == '+' || text[at] == '-') ++at;
+    const std::size_t integerEnd = skipDigits(text, at);
+    std::size_t end = integerEnd;
+    if (integerEnd + 1 < text.size() && text[integerEnd] == '.' && isDigit(text[integerEnd + 1])) {
+      end = skipDigits(text, integerEnd + 1);
+    } else if (integerEnd == at) {
+      continue;
+    }
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+      std::size_t exponent = end + 1;
+      if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+      const std::size_t exponentEnd = skipDigits(text, exponent);
+      if (exponentEnd > exponent) end = exponentEnd;
+    }
+    return text.substr(start, end - start);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -185,9 +204,9 @@ std::optional<std::int64_t> tryParse(std::string_view input) {
 std::optional<std::int64_t> tryParseBytes(std::string_view input) {
   const std::string text(input);
   const std::string trimmed = StringExtension::trim(text);
-  std::smatch match;
-  if (!std::regex_search(trimmed, match, reDouble())) return std::nullopt;
-  const std::string numberText = match.str(1);
+  const std::optional<std::string_view> found = firstNumberText(trimmed);
+  if (!found) return std::nullopt;
+  const std::string numberText(*found);
   const std::optional<double> number = DoubleExtension::tryParse(numberText);
   if (!number) return std::nullopt;
   const std::string rest = StringExtension::trim(StringExtension::afterFirst(text, numberText));
