@@ -1,6 +1,7 @@
 #include "imported.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine_error.h"
 #include "number_text.h"
@@ -111,12 +112,45 @@ double ImportedPage::visibleHeight() const {
   return geometry.rotate % 180 == 0 ? extent().height() : extent().width();
 }
 
+namespace {
+
+// Replaces every empty handle below `object` by null, visiting each indirect
+// object once: qpdf leaves one wherever a copy met a page tree node.
+void nullEmptyHandles(QPDFObjectHandle object, std::set<QPDFObjGen>& seen) {
+  if (object.isIndirect() && !seen.insert(object.getObjGen()).second) return;
+  QPDFObjectHandle container = object.isStream() ? object.getDict() : object;
+  if (container.isDictionary()) {
+    for (const auto& [key, value] : container.getDictAsMap()) {
+      if (!value.isInitialized()) {
+        container.replaceKey(key, QPDFObjectHandle::newNull());
+      } else {
+        nullEmptyHandles(value, seen);
+      }
+    }
+  } else if (container.isArray()) {
+    const int count = container.getArrayNItems();
+    for (int i = 0; i < count; ++i) {
+      QPDFObjectHandle item = container.getArrayItem(i);
+      if (!item.isInitialized()) {
+        container.setArrayItem(i, QPDFObjectHandle::newNull());
+      } else {
+        nullEmptyHandles(item, seen);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object) {
   if (object.isIndirect()) {
     // qpdf does not copy page tree nodes and hands back an empty handle for
     // them; a reader sees such a reference as null.
     QPDFObjectHandle copy = target.copyForeignObject(object);
-    return copy.isInitialized() ? copy : QPDFObjectHandle::newNull();
+    if (!copy.isInitialized()) return QPDFObjectHandle::newNull();
+    std::set<QPDFObjGen> seen;
+    nullEmptyHandles(copy, seen);
+    return copy;
   }
   if (object.isDictionary()) {
     QPDFObjectHandle out = QPDFObjectHandle::newDictionary();
