@@ -1,6 +1,5 @@
 // Imported PDF documents and pages.
 #include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFLogger.hh>
 
 #include "api_guard.h"
 #include "error_policy.h"
@@ -16,14 +15,7 @@ namespace {
 
 std::shared_ptr<QPDF> openPdf(const std::string& path, const std::string& shown) {
   std::shared_ptr<InputSource> input = mapInputFile(path, shown);
-  auto pdf = std::make_shared<QPDF>();
-  // Repairs of damaged input stay quiet; a file beyond repair is an error.
-  auto logger = QPDFLogger::create();
-  logger->setInfo(logger->discard());
-  logger->setWarn(logger->discard());
-  logger->setError(logger->discard());
-  pdf->setLogger(logger);
-  pdf->setSuppressWarnings(true);
+  std::shared_ptr<QPDF> pdf = newQuietPdf();
   pdf->setImmediateCopyFrom(true);
   try {
     pdf->processInputSource(input);

@@ -77,6 +77,10 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
 // member by member.
 QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object);
 
+// A new document object that keeps quiet about repairs of damaged input; a
+// file beyond repair still fails with an exception.
+std::shared_ptr<QPDF> newQuietPdf();
+
 PageBox parseBoxName(const std::string& option, const std::string& word);
 
 }  // namespace pdfengine

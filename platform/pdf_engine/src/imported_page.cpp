@@ -1,5 +1,7 @@
 #include "imported.h"
 
+#include <qpdf/QPDFLogger.hh>
+
 #include <cmath>
 #include <set>
 
@@ -141,6 +143,17 @@ void nullEmptyHandles(QPDFObjectHandle object, std::set<QPDFObjGen>& seen) {
 }
 
 }  // namespace
+
+std::shared_ptr<QPDF> newQuietPdf() {
+  auto pdf = std::make_shared<QPDF>();
+  auto logger = QPDFLogger::create();
+  logger->setInfo(logger->discard());
+  logger->setWarn(logger->discard());
+  logger->setError(logger->discard());
+  pdf->setLogger(logger);
+  pdf->setSuppressWarnings(true);
+  return pdf;
+}
 
 QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object) {
   if (object.isIndirect()) {

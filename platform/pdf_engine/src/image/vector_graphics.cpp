@@ -4,7 +4,6 @@
 #include <librsvg/rsvg.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
-#include <qpdf/QPDFLogger.hh>
 
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <cerrno>
 
 #include "engine_error.h"
+#include "imported.h"
 
 namespace pdfengine {
 namespace {
@@ -90,13 +90,7 @@ std::unique_ptr<VectorGraphics> loadSvg(const std::string& path, const std::stri
   if (cairo_surface_status(refs.surface) != CAIRO_STATUS_SUCCESS)
     cannotDraw(shown, cairo_status_to_string(cairo_surface_status(refs.surface)));
 
-  auto pdf = std::make_shared<QPDF>();
-  auto logger = QPDFLogger::create();
-  logger->setInfo(logger->discard());
-  logger->setWarn(logger->discard());
-  logger->setError(logger->discard());
-  pdf->setLogger(logger);
-  pdf->setSuppressWarnings(true);
+  std::shared_ptr<QPDF> pdf = newQuietPdf();
   // The input source owns the drawn file, which qpdf reads as long as the
   // parsed document lives.
   auto* buffer = new Buffer(drawn.size());
