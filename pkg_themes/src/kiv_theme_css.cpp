@@ -121,6 +121,35 @@ std::string kivThemeCss(const KivThemeData& t) {
   sheet.rule(".kiv-app-bar image, .kiv-app-bar .kiv-icon", {{"color", kivCssColor(t.appBar.icon)}});
 
   sheet.rule(".kiv-icon", {{"color", kivCssColor(t.iconColor)}});
+  // The toolkit's own controls (plain buttons, menu buttons, combo boxes and
+  // their menus, text views, check boxes) take the theme's colours too, so
+  // none of them stays light in a dark theme.
+  const KivColor control = t.canvasColor;
+  const KivColor onControl = s.onSurface;
+  sheet.rule("button, combobox button, button.combo", {{"background-color", kivCssColor(control)},
+                                                       {"background-image", "none"},
+                                                       {"color", kivCssColor(onControl)},
+                                                       {"border-color", kivCssColor(s.outline)},
+                                                       {"box-shadow", "none"},
+                                                       {"text-shadow", "none"},
+                                                       {"-gtk-icon-shadow", "none"}});
+  sheet.rule("button.flat", {{"background-color", "transparent"}, {"border-color", "transparent"}});
+  sheet.rule("button:hover, combobox button:hover", {{"background-image", overlay(onControl, 20)}});
+  sheet.rule("button:active, button:checked, combobox button:active",
+             {{"background-image", overlay(onControl, 41)}});
+  sheet.rule("button:disabled, button:disabled label", {{"color", kivCssColor(t.disabledColor)}});
+  sheet.rule("menu, .menu, combobox window menu",
+             {{"background-color", kivCssColor(t.popupMenuBackground)},
+              {"color", kivCssColor(onControl)}});
+  sheet.rule("menuitem, menuitem label, modelbutton", {{"color", kivCssColor(onControl)}});
+  sheet.rule("menuitem:hover, modelbutton:hover",
+             {{"background-color", kivCssColor(onControl.withAlpha(31))}});
+  sheet.rule("textview, textview text, treeview.view",
+             {{"background-color", kivCssColor(control)}, {"color", kivCssColor(onControl)}});
+  sheet.rule("check, radio", {{"background-color", kivCssColor(control)},
+                              {"background-image", "none"},
+                              {"border-color", kivCssColor(s.outline)},
+                              {"color", kivCssColor(onControl)}});
   button(sheet, "button.kiv-filled-button", t.filledButton);
   button(sheet, "button.kiv-elevated-button", t.elevatedButton);
   button(sheet, "button.kiv-text-button", t.textButton);
@@ -145,7 +174,7 @@ std::string kivThemeCss(const KivThemeData& t) {
              {{"background-color", kivCssColor(t.dialog.background)},
               {"border-radius", px(t.dialog.radius)}});
   sheet.rule(".kiv-drawer", {{"background-color", kivCssColor(t.drawerBackground)}});
-  sheet.rule("popover, menu, .menu", {{"background-color", kivCssColor(t.popupMenuBackground)}});
+  sheet.rule("popover", {{"background-color", kivCssColor(t.popupMenuBackground)}});
   sheet.rule(".kiv-snack-bar", {{"background-color", kivCssColor(t.snackBar.background)},
                                 {"color", kivCssColor(t.snackBar.text)},
                                 {"font-size", px(t.snackBar.fontSize)}});
@@ -154,6 +183,7 @@ std::string kivThemeCss(const KivThemeData& t) {
                        {"color", kivCssColor(s.onSurface)},
                        {"border-color", kivCssColor(s.outline)}});
   sheet.rule("entry:focus", {{"border-color", kivCssColor(t.primaryColor)}});
+
   sheet.rule("checkbutton check:checked, check:checked",
              {{"background-color", kivCssColor(s.primary)}, {"color", kivCssColor(s.onPrimary)}});
 
