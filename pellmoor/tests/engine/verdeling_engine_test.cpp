@@ -368,3 +368,41 @@ TEST(VerdelingEngine, AFailingPlayIsPostedAndWriteReturns) {
 }
 
 }  // namespace
+
+// Two lists of one run whose general packages have as many members and take
+// their top sheet from one folder: each general package is printed with the
+// top sheet of its own list.
+TEST(VerdelingEngine, GeneralPackagesOfTwoListsKeepTheirOwnTopSheets) {
+  EngineProject project("orders/2024/Tovik/week12/project");
+  for (const char* shop : {"a1", "a2", "b1", "b2"}) {
+    project.source("topvel_" + std::string(shop) + ".pdf", {"TOP" + std::string(shop)});
+  }
+  project.source("folder.pdf", {"F1", "F2"});
+  project.source("poster.pdf", {"POSTER"});
+  const std::vector<fs::path> lists = {
+      project.writeList(
+          "lists/a_verdeling.tsv",
+          {{"", "", "", "@path+stacks_a", "pdf", "pdf"},
+           {"@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "folder.pdf"},
+           {"4711", "L1", "A", "STACK_a_4711.pdf", "topvel_a1.pdf", "2"},
+           {"4720", "L2", "B", "STACK_a_4720.pdf", "topvel_a2.pdf", "2"}}),
+      project.writeList(
+          "lists/b_verdeling.tsv",
+          {{"", "", "", "@path+stacks_b", "pdf", "pdf"},
+           {"@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "poster.pdf"},
+           {"4711", "L1", "A", "STACK_b_4711.pdf", "topvel_b1.pdf", "1"},
+           {"4720", "L2", "B", "STACK_b_4720.pdf", "topvel_b2.pdf", "1"}})};
+  const auto messages = project.run(lists);
+  EXPECT_THAT(messages, Not(Contains(HasSubstr("Error:"))));
+  const auto a = pdf_files::pageWords(project.root() /
+                                      "lists/stacks_a/STACK_a_Algemeen_pakket_2x printen.pdf");
+  const auto b = pdf_files::pageWords(project.root() /
+                                      "lists/stacks_b/STACK_b_Algemeen_pakket_2x printen.pdf");
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_THAT(a[0], HasSubstr("4kaarten"));
+  EXPECT_THAT(std::vector<std::string>(a.begin() + 1, a.end()),
+              ElementsAre("F1", "F1", "F2", "F2"));
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_THAT(b[0], HasSubstr("1kaart"));
+  EXPECT_EQ(b[1], "POSTER");
+}
