@@ -1,7 +1,10 @@
 #include "pkg_core/file_extension.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -138,6 +141,38 @@ TEST(FileExtensionTest, RenameSyncSafeCopiesAcrossFileSystems) {
     EXPECT_EQ(readText(target), "content of " + source);
     EXPECT_FALSE(fs::exists(source)) << source;
   }
+}
+
+// A copy across file systems that breaks off (here at the process's file
+// size limit, as on a full disk) leaves the target as it was, no partial
+// file beside it, and the source in place.
+TEST(FileExtensionTest, RenameSyncSafeAcrossFileSystemsNeverLeavesAPartialTarget) {
+  TemporaryFolder disk;
+  TemporaryFolder memory(TemporaryFolder::Parent{"/dev/shm"});
+  const std::string source = memory.file("a.pdf");
+  const std::string target = disk.file("a.pdf");
+  const std::string content(256 * 1024, 'x');
+  writeText(source, content);
+  writeText(target, "old");
+
+  struct rlimit limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlim_t before = limit.rlim_cur;
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  limit.rlim_cur = 64 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  EXPECT_THROW(FileExtension::renameSyncSafe(File(source), target), fs::filesystem_error);
+  limit.rlim_cur = before;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(readText(target), "old");
+  EXPECT_TRUE(readText(source) == content) << "the source changed";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(disk.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"a.pdf"});
 }
 
 TEST(FileExtensionTest, RenameSyncSafeOntoItselfKeepsTheFile) {

@@ -6,6 +6,7 @@
 
 #include "path_text.h"
 #include "pkg_core/kiv_paths.h"
+#include "pkg_core/kiv_uuid_factory.h"
 #include "pkg_core/string_extension.h"
 
 namespace fs = std::filesystem;
@@ -144,7 +145,20 @@ bool renameSyncSafe(const File& file, const std::string& newPath) {
   if (error != std::errc::cross_device_link) {
     throw fs::filesystem_error("Cannot move the file", file.path(), newPath, error);
   }
-  fs::copy_file(file.path(), newPath, fs::copy_options::overwrite_existing);
+  // Across file systems the data is copied beside the target under a name of
+  // its own and then renamed onto it, so the target is never a partial copy:
+  // a copy that breaks off (a full disk) leaves the target as it was.
+  const fs::path target(newPath);
+  const fs::path partial = target.parent_path() / ("." + target.filename().string() + "." +
+                                                   KivUuidFactory::instance().v4() + ".part");
+  try {
+    fs::copy_file(file.path(), partial);
+    fs::rename(partial, target);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    throw;
+  }
   deleteSyncIfExists(file);
   return true;
 }
