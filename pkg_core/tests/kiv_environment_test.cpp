@@ -102,6 +102,24 @@ TEST(KivBuildVersionTest, DefaultRecord) {
   EXPECT_EQ(record.version(), "Version 0.0.0");
 }
 
+TEST(KivBuildVersionTest, BuildYearIsTheYearOfTheBuildText) {
+  struct Case {
+    std::string build;
+    std::string year;
+  };
+  for (const auto& [build, year] : std::vector<Case>{
+           {"Build 2026-09-29 - 01:16:27", "2026"},
+           {KivBuildVersion::defaultRecord().build(), "1970"},
+           {"Build  1999-01-01 - 00:00:00", "1999"},
+           {"Build 2031", "2031"},
+           {"Build", ""},
+           {"", ""},
+       }) {
+    EXPECT_EQ(KivBuildVersion("p", build, "Revision 1", "Version 1.0.0").buildYear(), year)
+        << build;
+  }
+}
+
 TEST(KivEnvironmentTest, PackageServerUrlIsKeptPerThread) {
   const std::string& first = kPackageServerUrl();
   EXPECT_EQ(&kPackageServerUrl(), &first);

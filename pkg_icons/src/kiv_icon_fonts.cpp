@@ -1,15 +1,12 @@
 #include "kiv_icon_fonts.h"
 
-#include <gio/gio.h>
-
 #include <array>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 
-extern "C" GResource* kiv_icon_fonts_get_resource(void);
-extern "C" void kiv_icon_fonts_register_resource(void);
+#include "kiv_icons_data.h"
 
 namespace {
 
@@ -35,7 +32,6 @@ struct BytesUnref {
 class FontStore {
  public:
   FontStore() {
-    kiv_icon_fonts_register_resource();
     if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("FreeType could not be started");
   }
 
@@ -45,8 +41,8 @@ class FontStore {
     if (slot.face != nullptr) return slot.face;
     GError* error = nullptr;
     const std::string path = resourcePath(font);
-    GBytes* bytes = g_resource_lookup_data(kiv_icon_fonts_get_resource(), path.c_str(),
-                                           G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+    GBytes* bytes =
+        g_resource_lookup_data(kivIconsData(), path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
     if (bytes == nullptr) {
       const std::string message = error != nullptr ? error->message : path;
       g_clear_error(&error);

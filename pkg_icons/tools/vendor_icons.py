@@ -8,6 +8,10 @@ the icon table refers to:
   src/generated/kiv_lucide_svgs.inc       the Lucide drawings the table names
   src/generated/kiv_material_code_points.inc  code points of the named Material glyphs
 
+The fonts and licences are built into the kit as listed in
+data/kiv_icons.gresource.xml, and the licences are shown from data/licences/NOTICE
+(see src/kiv_icon_licences.cpp): keep both in step with what this script copies.
+
 The icon table (src/kiv_icons_table.cpp) is the source of truth for which
 drawings and glyph names are needed. Run again after changing it:
 

@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <iostream>
-#include <sstream>
 
 #include "pkg_core/kiv_logger.h"
 
@@ -41,11 +40,4 @@ void initRunnerLogging() {
     debugPrinter()(std::string(record.level.name()) + ": " + localDateTime(record.time) + ": " +
                    record.loggerName + ":" + record.message);
   });
-}
-
-std::string buildYear(const std::string& buildText) {
-  std::istringstream words(buildText);
-  std::string word;
-  words >> word >> word;
-  return word.substr(0, word.find('-'));
 }

@@ -9,10 +9,12 @@
 #include "pkg_core_ui/kiv_preferences.h"
 #include "pkg_dark_mode/kiv_dark_mode_model.h"
 #include "pkg_dark_mode/kiv_theme_style_sheet.h"
+#include "pkg_icons/kiv_icon_licences.h"
 #include "pkg_local_services/local_service_not_present_exception.h"
 #include "pkg_locale/kiv_locale_model.h"
 #include "pkg_simple_runner/kiv_event_bus.h"
 #include "pkg_simple_runner/runner_crash_hook.h"
+#include "pkg_simple_runner/runner_licence.h"
 #include "pkg_simple_runner/runner_logging.h"
 #include "pkg_simple_runner/runner_screens.h"
 #include "pkg_simple_runner/shell_startup.h"
@@ -263,6 +265,8 @@ void simpleRunner(UiEngineView* view, SimpleRunnerSetup setup) {
   installCrashHook(s);
   colorsInit();
   initRunnerLogging();
+  initRunnerLicence(s.buildVersion);
+  registerKivIconLicences();
   KivPreferences::registerStore(
       std::make_shared<KivPreferencesStore>(KivPreferencesStore::defaultFile()));
   prepareWindow(GTK_WIDGET(view), s.title);

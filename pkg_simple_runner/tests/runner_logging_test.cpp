@@ -22,9 +22,4 @@ TEST(RunnerLogging, OnlyWarningsAndAboveReachTheDiscardedPrinter) {
   debugPrinter() = [](const std::string&) {};
 }
 
-TEST(RunnerLogging, TheNoticeOfRightsNamesTheBuildYear) {
-  EXPECT_EQ(buildYear("Build 2026-09-29 - 01:16:27"), "2026");
-  EXPECT_EQ(buildYear("Build 1999-01-01 - 00:00:00"), "1999");
-}
-
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtkmm/image.h>
 #include <gtkmm/window.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "pkg_core/kiv_environment.h"
@@ -37,12 +38,6 @@ void setClickCursor(Gtk::Widget& widget) {
   });
 }
 
-// The years of a build text ("Build 2026-09-29 - ...").
-std::string buildYear(const KivBuildVersion& version) {
-  const std::string& build = version.build();
-  return build.size() >= 10 ? build.substr(6, 4) : "1970";
-}
-
 }  // namespace
 
 KivUriOpener kivSystemUriOpener(Gtk::Widget& widget) {
@@ -64,6 +59,23 @@ KivBuildVersion kivAmbientBuildVersion(const Gtk::Widget& widget) {
 
 std::string kivBuildLine(const KivBuildVersion& version) {
   return version.build() + " \u2022 " + version.revision() + " \u2022 " + version.version();
+}
+
+std::string kivLicenceList(const std::vector<ui_engine::LicenceEntry>& entries) {
+  std::string list;
+  for (const auto& entry : entries) {
+    if (!list.empty()) list += "\n\n\n";
+    std::string heading;
+    for (const auto& package : entry.packages) heading += (heading.empty() ? "" : ", ") + package;
+    // The heading underlined by a rule as long as it (in characters, at
+    // most a line).
+    const auto characters = std::count_if(heading.begin(), heading.end(),
+                                          [](char byte) { return (byte & 0xC0) != 0x80; });
+    list += heading + "\n";
+    for (long i = 0; i < std::min<long>(characters, 60); ++i) list += "\u2500";
+    list += "\n" + entry.text;
+  }
+  return list;
 }
 
 KivColor kivBlinkColor(KivColor begin, KivColor end, std::chrono::milliseconds elapsed,
@@ -235,7 +247,15 @@ void KivAbout::on_clicked() {
   dialog->set_program_name(title_);
   dialog->set_version(version.build() + ", " + version.revision());
   dialog->set_logo(kivMakerLogo(95));
-  dialog->set_copyright("\u00A9 " + buildYear(version) + " Vantorel");
+  dialog->set_copyright("\u00A9 " + version.buildYear() + " Vantorel");
+  // The licences registered at start, made now that they are asked for.
+  if (const std::string licences = kivLicenceList(ui_engine::LicenceRegistry::instance().entries());
+      !licences.empty()) {
+    dialog->set_license(licences);
+    dialog->set_wrap_license(true);
+    // Room for the list to be read without scrolling every line.
+    dialog->set_default_size(560, 520);
+  }
   dialog->get_style_context()->add_class("kiv-dialog");
   if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
       top != nullptr && top->get_is_toplevel()) {

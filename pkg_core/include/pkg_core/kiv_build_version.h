@@ -26,6 +26,11 @@ class KivBuildVersion {
   // "Version 1.2.3"
   const std::string& version() const { return version_; }
 
+  // The year of the build text: its second blank-separated word up to the
+  // first "-" ("2026" of "Build 2026-09-29 - 01:16:27"); empty when the text
+  // has no second word.
+  std::string buildYear() const;
+
   friend bool operator==(const KivBuildVersion&, const KivBuildVersion&) = default;
 
  private:

@@ -12,6 +12,3 @@ std::function<void(const std::string&)>& debugPrinter();
 // than "KivLogViewer" goes to the debug printer as
 // "<LEVEL>: <local time>: <logger>:<message>".
 void initRunnerLogging();
-
-// The year of a build text: "Build 2026-09-29 - 01:16:27" gives "2026".
-std::string buildYear(const std::string& buildText);

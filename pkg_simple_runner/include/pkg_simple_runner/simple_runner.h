@@ -63,7 +63,8 @@ std::vector<std::pair<std::string, KivProviderEntry>> runnerProviders(
 AbstractService& runnerServiceOf(LocalService service);
 
 // Starts a runner application in the engine's view: logging, the crash
-// hook, the window (1280 by 720, titled by the application), the required
+// hook, the licence list (the maker's notice of rights, the icons'
+// licences), the window (1280 by 720, titled by the application), the required
 // tools' check (the failure screen when one is missing), then the providers
 // and the shell with its splash page. Returns once the screen is in place.
 void simpleRunner(UiEngineView* view, SimpleRunnerSetup setup);

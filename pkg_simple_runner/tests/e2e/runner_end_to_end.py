@@ -218,6 +218,8 @@ def scripted_and_aborted_runs(program, output):
     check("WIDTH=1280" in geometry and "HEIGHT=720" in geometry,
           "the window is not 1280 by 720: " + geometry)
 
+    about_licences(app, output)
+
     # The scripted run: every kind of message, on the worker thread.
     press(start_button)
     progress = wait_for("the progress bar", lambda: find(app, name="Progress"))
@@ -294,6 +296,45 @@ def scripted_and_aborted_runs(program, output):
                                                     role=pyatspi.ROLE_PUSH_BUTTON))
     status = close_window(process, "Pellmoor")
     check(status == 0, "ferrowin ended with %d" % status)
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return ""
+
+
+def about_licences(app, output):
+    """The maker's logo opens the about dialog; its licence view lists the
+    notice of rights registered at start and the icons' licences."""
+    # The logo's name follows the language of the moment it was placed.
+    press(wait_for("the maker's logo", lambda: find(app, name="About Pellmoor",
+                                                     role=pyatspi.ROLE_PUSH_BUTTON)
+                   or find(app, name="Over Pellmoor", role=pyatspi.ROLE_PUSH_BUTTON)))
+    dialog = wait_for("the about dialog", lambda: find(app, name="About Pellmoor",
+                                                       role=pyatspi.ROLE_DIALOG))
+    press(wait_for("the licence button", lambda: find(dialog, name="License")))
+
+    def licences():
+        for node in walk(dialog):
+            if node.getRole() == pyatspi.ROLE_TEXT and showing(node):
+                if "Vantorel" in text_of(node):
+                    return text_of(node)
+        return None
+
+    shown = wait_for("the licence list", licences)
+    check(shown.startswith("pellmoor\n") and "\u00a9 2026 Vantorel. All rights reserved." in shown,
+          "the notice of rights is missing: %r" % shown[:200])
+    for part in ("lucide-static", "ISC License", "react-native-vector-icons",
+                 "@material-design-icons/font", "Apache License", "SIL Open Font License 1.1"):
+        check(part in shown, "the licence list lacks " + part)
+    time.sleep(0.8)  # the page's cross-fade; for the eye only
+    screenshot(output, "2b-about-licences")
+    press(find(dialog, name="Close", role=pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("the about dialog to close",
+             lambda: find(app, name="About Pellmoor", role=pyatspi.ROLE_DIALOG) is None)
 
 
 def failure_screen(program, output):

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pkg_core/kiv_build_version.h"
 #include "pkg_icons/kiv_icon.h"
@@ -17,6 +18,7 @@
 #include "pkg_themes/kiv_color.h"
 #include "pkg_widgets/kiv_version_check.h"
 #include "pkg_widgets/pkg_widgets_text.h"
+#include "ui_engine/licence_registry.h"
 
 // Opens an address in the system's browser or mail program.
 using KivUriOpener = std::function<void(const std::string& uri)>;
@@ -27,6 +29,10 @@ KivUriOpener kivSystemUriOpener(Gtk::Widget& widget);
 KivBuildVersion kivAmbientBuildVersion(const Gtk::Widget& widget);
 // The build line's text: build, revision and version joined by " • ".
 std::string kivBuildLine(const KivBuildVersion& version);
+
+// The licence list as the about dialog shows it: per entry its packages as
+// the heading, underlined, then its text; entries apart by blank lines.
+std::string kivLicenceList(const std::vector<ui_engine::LicenceEntry>& entries);
 
 // The colour of a pulse `elapsed` into it: from `begin` to `end` over one
 // duration, then back over the next, and so on.
