@@ -154,10 +154,18 @@ std::string kivThemeCss(const KivThemeData& t) {
   button(sheet, "button.kiv-elevated-button", t.elevatedButton);
   button(sheet, "button.kiv-text-button", t.textButton);
   button(sheet, "button.kiv-outlined-button", t.outlinedButton);
+  // Icon buttons: flat, tinted with the icon colour when hovered (8 %) and
+  // pressed (1 %); round unless they carry a caption.
   sheet.rule("button.kiv-icon-button", {{"background-color", "transparent"},
                                         {"background-image", "none"},
                                         {"border-color", "transparent"},
-                                        {"box-shadow", "none"}});
+                                        {"box-shadow", "none"},
+                                        {"border-radius", "4px"}});
+  sheet.rule("button.kiv-icon-button.kiv-round", {{"border-radius", "9999px"}});
+  sheet.rule("button.kiv-icon-button:hover",
+             {{"background-image", overlay(t.iconColor, kKivHoverTintAlpha)}});
+  sheet.rule("button.kiv-icon-button:active",
+             {{"background-image", overlay(t.iconColor, kKivHighlightTintAlpha)}});
 
   sheet.rule(
       "tooltip, tooltip.background",

@@ -83,10 +83,13 @@ Gdk::RGBA kivRgba(KivColor color) {
 }
 
 KivIconButton::KivIconButton(Fields fields)
-    : fields_(std::move(fields)), row_(Gtk::ORIENTATION_HORIZONTAL) {
+    : fields_(std::move(fields)),
+      row_(Gtk::ORIENTATION_HORIZONTAL),
+      css_(Gtk::CssProvider::create()) {
   button_.set_relief(Gtk::RELIEF_NONE);
   button_.set_focus_on_click(false);
   button_.get_style_context()->add_class("kiv-icon-button");
+  button_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   row_.set_halign(Gtk::ALIGN_CENTER);
   assemble(*this, button_, row_, [this] {
     if (!fields_.disabled && fields_.onPressed) fields_.onPressed();
@@ -118,6 +121,23 @@ void KivIconButton::rebuild() {
     row_.pack_start(*caption_, false, false);
   }
   row_.show_all();
+  // Round without a caption; the tints in the button's own colour, else in
+  // the theme's icon colour (from the screen's style sheet).
+  if (caption.empty()) {
+    button_.get_style_context()->add_class("kiv-round");
+  } else {
+    button_.get_style_context()->remove_class("kiv-round");
+  }
+  const std::string tints =
+      fields_.color ? "button:hover { background-image: image(" +
+                          kivCssColor(fields_.color->withAlpha(kKivHoverTintAlpha)) +
+                          "); }\nbutton:active { background-image: image(" +
+                          kivCssColor(fields_.color->withAlpha(kKivHighlightTintAlpha)) + "); }"
+                    : std::string();
+  if (tints != tints_) {
+    tints_ = tints;
+    css_->load_from_data(tints_);
+  }
   button_.set_size_request(fields_.width.value_or(-1), -1);
   const std::string name = !caption.empty() ? caption
                            : !fields_.accessibleName.empty()

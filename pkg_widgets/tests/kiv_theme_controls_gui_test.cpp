@@ -7,6 +7,7 @@
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_themes/kiv_theme.h"
 #include "pkg_themes/kiv_theme_css.h"
+#include "pkg_widgets/kiv_buttons.h"
 
 namespace {
 
@@ -92,6 +93,66 @@ TEST(KivThemeControlsGui, PlainControlsTakeTheThemesLightOrDarkLook) {
   ferrowin_test::pump(settled);
   for (const Control& control : controls) {
     EXPECT_GT(medianBrightness(*control.widget), 190) << control.name << " in the light theme";
+  }
+  Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), provider);
+}
+
+// The pixel at (x, y) of a widget as drawn, unpremultiplied.
+KivColor pixelAt(Gtk::Widget& widget, int x, int y) {
+  auto image = ferrowin_test::snapshot(widget);
+  const auto* row =
+      reinterpret_cast<const std::uint32_t*>(image->get_data() + y * image->get_stride());
+  const std::uint32_t pixel = row[x];
+  const int alpha = static_cast<int>(pixel >> 24);
+  auto channel = [&](int shift) {
+    const int value = static_cast<int>((pixel >> shift) & 0xFF);
+    return alpha == 0 ? 0 : std::min(255, (value * 255 + alpha / 2) / alpha);
+  };
+  return KivColor((std::uint32_t(alpha) << 24) | (std::uint32_t(channel(16)) << 16) |
+                  (std::uint32_t(channel(8)) << 8) | std::uint32_t(channel(0)));
+}
+
+// Hovered, an icon button is tinted with its colour (else the theme's icon
+// colour) at 8 %; it is round without a caption and square-cornered with one.
+TEST(KivThemeControlsGui, IconButtonsAreTintedWhenHoveredAndRoundWithoutCaption) {
+  ferrowin_test::initGtk();
+  auto provider = Gtk::CssProvider::create();
+  Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), provider,
+                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  const KivThemeData& theme = kivThemePair(KivTheme::Vantorel).light;
+  provider->load_from_data(kivThemeCss(theme));
+  const KivColor red(0xFFE53935);
+  KivIconButton plain({.icon = KivIcons::bugReport});
+  KivIconButton captioned(
+      {.icon = KivIcons::add, .label = [] { return std::string("Toevoegen"); }, .color = red});
+  Gtk::Box row(Gtk::ORIENTATION_HORIZONTAL, 8);
+  row.pack_start(plain, false, false);
+  row.pack_start(captioned, false, false);
+  ferrowin_test::TestWindow window(row);
+
+  struct Case {
+    std::string name;
+    KivIconButton* button;
+    KivColor tint;
+    bool round;
+  };
+  const std::vector<Case> cases = {{"without caption", &plain, theme.iconColor, true},
+                                   {"with caption and colour", &captioned, red, false}};
+  for (const Case& c : cases) {
+    Gtk::Button& button = c.button->button();
+    const int top = 2;
+    const int middle = button.get_allocated_width() / 2;
+    EXPECT_EQ(pixelAt(button, middle, top).alpha(), 0) << c.name << " at rest";
+    button.set_state_flags(Gtk::STATE_FLAG_PRELIGHT);
+    ferrowin_test::pump(std::chrono::milliseconds(600));
+    const KivColor hovered = pixelAt(button, middle, top);
+    EXPECT_NEAR(hovered.alpha(), kKivHoverTintAlpha, 3) << c.name;
+    EXPECT_NEAR(hovered.red(), c.tint.red(), 16) << c.name;
+    EXPECT_NEAR(hovered.green(), c.tint.green(), 16) << c.name;
+    EXPECT_NEAR(hovered.blue(), c.tint.blue(), 16) << c.name;
+    // Just inside the corner: outside a round button, inside a square one.
+    EXPECT_EQ(pixelAt(button, 3, 3).alpha() == 0, c.round) << c.name;
+    button.unset_state_flags(Gtk::STATE_FLAG_PRELIGHT);
   }
   Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), provider);
 }

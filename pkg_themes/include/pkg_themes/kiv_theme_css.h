@@ -12,17 +12,22 @@
 // @kiv_on_background, @kiv_surface, @kiv_on_surface, @kiv_outline,
 // @kiv_error, @kiv_divider, @kiv_disabled, @kiv_highlight, @kiv_icon,
 // @kiv_app_bar, @kiv_on_app_bar) and styles the toolkit's own nodes (window,
-// tooltip, separator, dialog, popover and menu, entry, check buttons,
-// selection) and these style classes of the kit's parts:
+// tooltip, separator, dialog, popover and menu, entry, buttons, combo boxes,
+// text views, check buttons, selection) and these style classes of the kit's parts:
 //   .kiv-app-bar                 the app bar (its labels and icons in its
 //                                foreground colour)
 //   .kiv-filled-button, .kiv-elevated-button, .kiv-text-button,
-//   .kiv-outlined-button, .kiv-icon-button
+//   .kiv-outlined-button, .kiv-icon-button (.kiv-round: a round one)
 //   .kiv-icon                    an icon in the theme's icon colour
 //   .kiv-dialog, .kiv-drawer, .kiv-snack-bar
 //   .kiv-body-large, .kiv-body-medium, .kiv-body-small,
 //   .kiv-title-large, .kiv-title-medium, .kiv-title-small   text styles
 std::string kivThemeCss(const KivThemeData& theme);
+
+// The opacity (of 255) of an icon button's tint in its colour: when hovered
+// (8 %) and when pressed (1 %).
+inline constexpr int kKivHoverTintAlpha = 20;
+inline constexpr int kKivHighlightTintAlpha = 3;
 
 // A colour as CSS text: "#rrggbb" when opaque, else "rgba(r, g, b, a)".
 std::string kivCssColor(KivColor color);

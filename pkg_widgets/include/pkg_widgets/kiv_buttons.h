@@ -59,6 +59,8 @@ class KivIconButton : public KivDisabled {
   Fields fields_;
   Gtk::Button button_;
   Gtk::Box row_;
+  Glib::RefPtr<Gtk::CssProvider> css_;
+  std::string tints_;
   KivIcon* icon_ = nullptr;
   Gtk::Label* caption_ = nullptr;
 };
