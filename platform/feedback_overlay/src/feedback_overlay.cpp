@@ -1,0 +1,246 @@
+#include "feedback_overlay/feedback_overlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+namespace feedback_overlay {
+
+namespace {
+
+// The pen's width in logical pixels of the window the screenshot shows.
+constexpr double kPenWidth = 4;
+
+GtkWidget* namedButton(const char* label) {
+  GtkWidget* button = gtk_button_new_with_label(label);
+  atk_object_set_name(gtk_widget_get_accessible(button), label);
+  return button;
+}
+
+}  // namespace
+
+Surface captureWidget(GtkWidget* widget, double pixelRatio) {
+  const int width = std::max(1, gtk_widget_get_allocated_width(widget));
+  const int height = std::max(1, gtk_widget_get_allocated_height(widget));
+  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                           static_cast<int>(std::ceil(width * pixelRatio)),
+                                           static_cast<int>(std::ceil(height * pixelRatio))));
+  cairo_t* cairo = cairo_create(image.get());
+  cairo_scale(cairo, pixelRatio, pixelRatio);
+  gtk_widget_draw(widget, cairo);
+  cairo_destroy(cairo);
+  cairo_surface_flush(image.get());
+  return image;
+}
+
+struct FeedbackOverlay::View {
+  View(GtkWindow* over, double pixelRatio, Done done)
+      : screenshot(captureWidget(GTK_WIDGET(over), pixelRatio)),
+        sketch(Pen{.width = kPenWidth * pixelRatio}),
+        done(std::move(done)) {
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_object_ref_sink(window);
+    gtk_window_set_title(GTK_WINDOW(window), "Feedback");
+    gtk_window_set_transient_for(GTK_WINDOW(window), over);
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
+    gtk_window_set_default_size(GTK_WINDOW(window),
+                                std::max(480, gtk_widget_get_allocated_width(GTK_WIDGET(over))),
+                                std::max(360, gtk_widget_get_allocated_height(GTK_WIDGET(over))));
+
+    GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
+    gtk_container_set_border_width(GTK_CONTAINER(column), 10);
+    gtk_container_add(GTK_CONTAINER(window), column);
+
+    canvas = gtk_drawing_area_new();
+    atk_object_set_name(gtk_widget_get_accessible(canvas), "Screenshot");
+    atk_object_set_role(gtk_widget_get_accessible(canvas), ATK_ROLE_CANVAS);
+    gtk_widget_add_events(
+        canvas, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK);
+    gtk_widget_set_vexpand(canvas, TRUE);
+    gtk_widget_set_hexpand(canvas, TRUE);
+    gtk_box_pack_start(GTK_BOX(column), canvas, TRUE, TRUE, 0);
+
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
+    GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER,
+                                   GTK_POLICY_AUTOMATIC);
+    gtk_widget_set_size_request(scroller, -1, 64);
+    comment = gtk_text_view_new();
+    gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(comment), GTK_WRAP_WORD_CHAR);
+    gtk_text_view_set_left_margin(GTK_TEXT_VIEW(comment), 6);
+    gtk_text_view_set_top_margin(GTK_TEXT_VIEW(comment), 4);
+    atk_object_set_name(gtk_widget_get_accessible(comment), "Comment");
+    gtk_container_add(GTK_CONTAINER(scroller), comment);
+    gtk_box_pack_start(GTK_BOX(row), scroller, TRUE, TRUE, 0);
+
+    GtkWidget* buttons = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(buttons), 8);
+    gtk_grid_set_column_spacing(GTK_GRID(buttons), 8);
+    gtk_grid_set_column_homogeneous(GTK_GRID(buttons), TRUE);
+    gtk_widget_set_valign(buttons, GTK_ALIGN_END);
+    GtkWidget* undo = namedButton("Undo");
+    GtkWidget* clear = namedButton("Clear");
+    GtkWidget* cancel = namedButton("Cancel");
+    GtkWidget* send = namedButton("Send");
+    gtk_style_context_add_class(gtk_widget_get_style_context(send), "suggested-action");
+    gtk_grid_attach(GTK_GRID(buttons), undo, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(buttons), clear, 1, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(buttons), cancel, 0, 1, 1, 1);
+    gtk_grid_attach(GTK_GRID(buttons), send, 1, 1, 1, 1);
+    gtk_box_pack_start(GTK_BOX(row), buttons, FALSE, FALSE, 0);
+
+    g_signal_connect(canvas, "draw", G_CALLBACK(onDraw), this);
+    g_signal_connect(canvas, "realize", G_CALLBACK(onRealize), this);
+    g_signal_connect(canvas, "button-press-event", G_CALLBACK(onPress), this);
+    g_signal_connect(canvas, "motion-notify-event", G_CALLBACK(onMotion), this);
+    g_signal_connect(canvas, "button-release-event", G_CALLBACK(onRelease), this);
+    g_signal_connect(undo, "clicked", G_CALLBACK(onUndo), this);
+    g_signal_connect(clear, "clicked", G_CALLBACK(onClear), this);
+    g_signal_connect(cancel, "clicked", G_CALLBACK(onCancel), this);
+    g_signal_connect(send, "clicked", G_CALLBACK(onSend), this);
+    g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), this);
+    g_signal_connect(window, "destroy", G_CALLBACK(onDestroy), this);
+
+    gtk_widget_show_all(window);
+  }
+
+  ~View() {
+    g_signal_handlers_disconnect_by_data(window, this);
+    gtk_widget_destroy(window);
+    g_object_unref(window);
+  }
+
+  // The screenshot scaled to fit the canvas and centred in it.
+  struct Fit {
+    double scale;
+    double left;
+    double top;
+  };
+  Fit fit() const {
+    const double width = cairo_image_surface_get_width(screenshot.get());
+    const double height = cairo_image_surface_get_height(screenshot.get());
+    const double areaWidth = gtk_widget_get_allocated_width(canvas);
+    const double areaHeight = gtk_widget_get_allocated_height(canvas);
+    const double scale = std::min(areaWidth / width, areaHeight / height);
+    return {scale, (areaWidth - width * scale) / 2, (areaHeight - height * scale) / 2};
+  }
+  SketchPoint toImage(double x, double y) const {
+    const Fit at = fit();
+    return {(x - at.left) / at.scale, (y - at.top) / at.scale};
+  }
+
+  void finish(std::optional<Feedback> feedback) {
+    if (!done) return;
+    gtk_widget_hide(window);
+    Done handBack = std::move(done);
+    done = nullptr;
+    handBack(std::move(feedback));
+  }
+
+  static gboolean onDraw(GtkWidget*, cairo_t* cairo, View* view) {
+    const Fit at = view->fit();
+    cairo_translate(cairo, at.left, at.top);
+    cairo_scale(cairo, at.scale, at.scale);
+    cairo_rectangle(cairo, 0, 0, cairo_image_surface_get_width(view->screenshot.get()),
+                    cairo_image_surface_get_height(view->screenshot.get()));
+    cairo_clip(cairo);
+    cairo_set_source_surface(cairo, view->screenshot.get(), 0, 0);
+    cairo_paint(cairo);
+    view->sketch.paint(cairo);
+    return TRUE;
+  }
+  static void onRealize(GtkWidget* canvas, View*) {
+    GdkWindow* window = gtk_widget_get_window(canvas);
+    GdkCursor* pen = gdk_cursor_new_from_name(gdk_window_get_display(window), "crosshair");
+    gdk_window_set_cursor(window, pen);
+    if (pen != nullptr) g_object_unref(pen);
+  }
+  static gboolean onPress(GtkWidget* canvas, GdkEventButton* event, View* view) {
+    if (event->button != GDK_BUTTON_PRIMARY || event->type != GDK_BUTTON_PRESS) return FALSE;
+    view->drawing = true;
+    view->sketch.beginStroke(view->toImage(event->x, event->y));
+    gtk_widget_queue_draw(canvas);
+    return TRUE;
+  }
+  static gboolean onMotion(GtkWidget* canvas, GdkEventMotion* event, View* view) {
+    if (!view->drawing) return FALSE;
+    view->sketch.extendStroke(view->toImage(event->x, event->y));
+    gtk_widget_queue_draw(canvas);
+    return TRUE;
+  }
+  static gboolean onRelease(GtkWidget* canvas, GdkEventButton* event, View* view) {
+    if (event->button != GDK_BUTTON_PRIMARY || !view->drawing) return FALSE;
+    view->drawing = false;
+    view->sketch.extendStroke(view->toImage(event->x, event->y));
+    gtk_widget_queue_draw(canvas);
+    return TRUE;
+  }
+  static void onUndo(GtkButton*, View* view) {
+    view->sketch.undoStroke();
+    gtk_widget_queue_draw(view->canvas);
+  }
+  static void onClear(GtkButton*, View* view) {
+    view->sketch.clear();
+    gtk_widget_queue_draw(view->canvas);
+  }
+  static void onCancel(GtkButton*, View* view) { view->finish(std::nullopt); }
+  static void onSend(GtkButton*, View* view) {
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view->comment));
+    GtkTextIter start;
+    GtkTextIter end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
+    Feedback feedback{text, {}};
+    g_free(text);
+    try {
+      feedback.png = annotatedPng(view->screenshot.get(), view->sketch);
+    } catch (const std::exception& error) {
+      // Only a lack of memory stops the encoding; the operator keeps the
+      // drawing and may send again.
+      g_warning("%s", error.what());
+      return;
+    }
+    view->finish(std::move(feedback));
+  }
+  static gboolean onDelete(GtkWidget*, GdkEvent*, View* view) {
+    view->finish(std::nullopt);
+    return TRUE;
+  }
+  static void onDestroy(GtkWidget*, View* view) { view->finish(std::nullopt); }
+
+  Surface screenshot;
+  FeedbackSketch sketch;
+  Done done;
+  bool drawing = false;
+  GtkWidget* window = nullptr;
+  GtkWidget* canvas = nullptr;
+  GtkWidget* comment = nullptr;
+};
+
+FeedbackOverlay::FeedbackOverlay(GtkWindow* over, double pixelRatio, Done done)
+    : view_(std::make_unique<View>(over, pixelRatio, std::move(done))) {}
+
+FeedbackOverlay::~FeedbackOverlay() = default;
+
+GtkWindow* FeedbackOverlay::window() const {
+  return GTK_WINDOW(view_->window);
+}
+
+void FeedbackOverlay::present() {
+  gtk_window_present(GTK_WINDOW(view_->window));
+}
+
+cairo_surface_t* FeedbackOverlay::screenshot() const {
+  return view_->screenshot.get();
+}
+
+const FeedbackSketch& FeedbackOverlay::sketch() const {
+  return view_->sketch;
+}
+
+}  // namespace feedback_overlay
