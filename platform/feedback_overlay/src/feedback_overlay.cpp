@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace feedback_overlay {
@@ -11,6 +12,58 @@ namespace {
 
 // The pen's width in logical pixels of the window the screenshot shows.
 constexpr double kPenWidth = 4;
+// The room around the screenshot on the canvas, in pixels.
+constexpr double kMargin = 4;
+
+// "#RRGGBB" of a colour, for the style sheet.
+std::string cssColour(uint32_t argb) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (int shift = 20; shift >= 0; shift -= 4) text += kDigits[(argb >> shift) & 0xF];
+  return text;
+}
+
+void setSourceColour(cairo_t* cairo, uint32_t argb) {
+  cairo_set_source_rgb(cairo, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                       (argb & 0xFF) / 255.0);
+}
+
+std::string styleSheet(const Look& look) {
+  const std::string background = cssColour(look.background);
+  const std::string field = cssColour(look.field);
+  const std::string text = cssColour(look.text);
+  const std::string outline = cssColour(look.outline);
+  const std::string accent = cssColour(look.accent);
+  return "window { background-color: " + background + "; color: " + text +
+         "; }\n"
+         "textview, textview text { background-color: " +
+         field + "; color: " + text +
+         "; }\n"
+         "scrolledwindow { border: 1px solid " +
+         outline +
+         "; border-radius: 4px; }\n"
+         "button { background-image: none; background-color: " +
+         field + "; color: " + text + "; border: 1px solid " + outline +
+         "; box-shadow: none; text-shadow: none; -gtk-icon-shadow: none; }\n"
+         "button:hover { background-image: image(alpha(" +
+         text +
+         ", 0.08)); }\n"
+         "button.suggested-action { background-color: " +
+         accent + "; color: " + cssColour(look.onAccent) + "; border-color: " + accent + "; }\n";
+}
+
+// The overlay's style sheet on each of its parts: a style provider applies
+// only to the widget it is added to.
+void applyStyle(GtkWidget* widget, GtkStyleProvider* style) {
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), style,
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer style) { applyStyle(child, GTK_STYLE_PROVIDER(style)); },
+        style);
+  }
+}
 
 GtkWidget* namedButton(const char* label) {
   GtkWidget* button = gtk_button_new_with_label(label);
@@ -19,6 +72,15 @@ GtkWidget* namedButton(const char* label) {
 }
 
 }  // namespace
+
+Look Look::dark() {
+  return {.background = 0xFF1E1F22,
+          .field = 0xFF2B2D31,
+          .text = 0xFFE3E3E6,
+          .outline = 0xFF8D9199,
+          .accent = 0xFF9ECAFF,
+          .onAccent = 0xFF003258};
+}
 
 Surface captureWidget(GtkWidget* widget, double pixelRatio) {
   const int width = std::max(1, gtk_widget_get_allocated_width(widget));
@@ -35,8 +97,9 @@ Surface captureWidget(GtkWidget* widget, double pixelRatio) {
 }
 
 struct FeedbackOverlay::View {
-  View(GtkWindow* over, double pixelRatio, Done done)
+  View(GtkWindow* over, double pixelRatio, const Look& look, Done done)
       : screenshot(captureWidget(GTK_WIDGET(over), pixelRatio)),
+        outline(look.outline),
         sketch(Pen{.width = kPenWidth * pixelRatio}),
         done(std::move(done)) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -106,6 +169,10 @@ struct FeedbackOverlay::View {
     g_signal_connect(window, "delete-event", G_CALLBACK(onDelete), this);
     g_signal_connect(window, "destroy", G_CALLBACK(onDestroy), this);
 
+    GtkCssProvider* style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(style, styleSheet(look).c_str(), -1, nullptr);
+    applyStyle(window, GTK_STYLE_PROVIDER(style));
+    g_object_unref(style);
     gtk_widget_show_all(window);
   }
 
@@ -115,7 +182,8 @@ struct FeedbackOverlay::View {
     g_object_unref(window);
   }
 
-  // The screenshot scaled to fit the canvas and centred in it.
+  // The screenshot scaled to fit the canvas, less a margin for its outline,
+  // and centred in it.
   struct Fit {
     double scale;
     double left;
@@ -126,7 +194,8 @@ struct FeedbackOverlay::View {
     const double height = cairo_image_surface_get_height(screenshot.get());
     const double areaWidth = gtk_widget_get_allocated_width(canvas);
     const double areaHeight = gtk_widget_get_allocated_height(canvas);
-    const double scale = std::min(areaWidth / width, areaHeight / height);
+    const double scale = std::max(
+        0.01, std::min((areaWidth - 2 * kMargin) / width, (areaHeight - 2 * kMargin) / height));
     return {scale, (areaWidth - width * scale) / 2, (areaHeight - height * scale) / 2};
   }
   SketchPoint toImage(double x, double y) const {
@@ -144,6 +213,13 @@ struct FeedbackOverlay::View {
 
   static gboolean onDraw(GtkWidget*, cairo_t* cairo, View* view) {
     const Fit at = view->fit();
+    const double width = cairo_image_surface_get_width(view->screenshot.get()) * at.scale;
+    const double height = cairo_image_surface_get_height(view->screenshot.get()) * at.scale;
+    cairo_rectangle(cairo, std::round(at.left) - 0.5, std::round(at.top) - 0.5,
+                    std::round(width) + 1, std::round(height) + 1);
+    setSourceColour(cairo, view->outline);
+    cairo_set_line_width(cairo, 1);
+    cairo_stroke(cairo);
     cairo_translate(cairo, at.left, at.top);
     cairo_scale(cairo, at.scale, at.scale);
     cairo_rectangle(cairo, 0, 0, cairo_image_surface_get_width(view->screenshot.get()),
@@ -214,6 +290,7 @@ struct FeedbackOverlay::View {
   static void onDestroy(GtkWidget*, View* view) { view->finish(std::nullopt); }
 
   Surface screenshot;
+  uint32_t outline;
   FeedbackSketch sketch;
   Done done;
   bool drawing = false;
@@ -222,8 +299,8 @@ struct FeedbackOverlay::View {
   GtkWidget* comment = nullptr;
 };
 
-FeedbackOverlay::FeedbackOverlay(GtkWindow* over, double pixelRatio, Done done)
-    : view_(std::make_unique<View>(over, pixelRatio, std::move(done))) {}
+FeedbackOverlay::FeedbackOverlay(GtkWindow* over, double pixelRatio, const Look& look, Done done)
+    : view_(std::make_unique<View>(over, pixelRatio, look, std::move(done))) {}
 
 FeedbackOverlay::~FeedbackOverlay() = default;
 

@@ -143,10 +143,11 @@ TEST(CaptureWidget, RendersTheWindowAtThreeDevicePixelsPerLogicalPixel) {
 
 struct Opened {
   explicit Opened(Backdrop& backdrop)
-      : overlay(GTK_WINDOW(backdrop.window), 3, [this](std::optional<Feedback> feedback) {
-          ++calls;
-          handedBack = std::move(feedback);
-        }) {
+      : overlay(GTK_WINDOW(backdrop.window), 3, Look::dark(),
+                [this](std::optional<Feedback> feedback) {
+                  ++calls;
+                  handedBack = std::move(feedback);
+                }) {
     EXPECT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(overlay.window())); }));
     ferrowin_test::pump();
     canvas = findByName(GTK_WIDGET(overlay.window()), "Screenshot");
@@ -202,7 +203,7 @@ TEST(FeedbackOverlayGui, WhatTheOperatorDrawsAndTypesIsHandedBackOnSend) {
   for (int x = 12; x <= 480; x += 6) EXPECT_EQ(pixelAt(png.get(), x, 300), kPenPixel) << x;
   for (int y = 300; y <= 588; y += 6) EXPECT_EQ(pixelAt(png.get(), 480, y), kPenPixel) << y;
   // The dot lands where the screenshot was shown under the pointer.
-  const double scale = std::min(width / 960, height / 600);
+  const double scale = std::min((width - 8) / 960, (height - 8) / 600);
   EXPECT_EQ(pixelAt(png.get(), std::lround(480 + 40 / scale), std::lround(300 - 30 / scale)),
             kPenPixel);
   // The stroke taken back left nothing; the rest is the window as it was.
