@@ -177,7 +177,7 @@ TEST_F(RunnerPage, FeedbackThatCannotBeMailedShowsTheReason) {
   ASSERT_NE(send, nullptr);
   comment->get_buffer()->set_text("The second list\nis missing");
   ferrowin_test::click(*send);
-  EXPECT_EQ(button.overlay(), nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return button.overlay() == nullptr; }));
   ASSERT_TRUE(
       pumpUntil([&] { return !notices.snackBarTexts().empty(); }, std::chrono::seconds(15)));
   const std::string shown = notices.snackBarTexts().front();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace feedback_overlay {
@@ -116,6 +118,7 @@ struct FeedbackOverlay::View {
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
     gtk_container_set_border_width(GTK_CONTAINER(column), 10);
     gtk_container_add(GTK_CONTAINER(window), column);
+    controls = column;
 
     canvas = gtk_drawing_area_new();
     atk_object_set_name(gtk_widget_get_accessible(canvas), "Screenshot");
@@ -177,6 +180,9 @@ struct FeedbackOverlay::View {
   }
 
   ~View() {
+    // An encoding still under way finishes unseen.
+    alive.reset();
+    if (encoder.joinable()) encoder.join();
     g_signal_handlers_disconnect_by_data(window, this);
     gtk_widget_destroy(window);
     g_object_unref(window);
@@ -265,23 +271,43 @@ struct FeedbackOverlay::View {
     gtk_widget_queue_draw(view->canvas);
   }
   static void onCancel(GtkButton*, View* view) { view->finish(std::nullopt); }
+  // Encoding a screenshot of several million pixels takes a noticeable
+  // while, so it runs on a thread of its own while the overlay waits with its
+  // controls disabled.
   static void onSend(GtkButton*, View* view) {
+    if (view->encoder.joinable()) return;
     GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view->comment));
     GtkTextIter start;
     GtkTextIter end;
     gtk_text_buffer_get_bounds(buffer, &start, &end);
     gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
-    Feedback feedback{text, {}};
+    auto encoding = std::make_unique<Encoding>(Encoding{view, view->alive, {text, {}}, {}});
     g_free(text);
-    try {
-      feedback.png = annotatedPng(view->screenshot.get(), view->sketch);
-    } catch (const std::exception& error) {
+    gtk_widget_set_sensitive(view->controls, FALSE);
+    view->encoder = std::thread(
+        [image = annotated(view->screenshot.get(), view->sketch), encoding = encoding.release()] {
+          try {
+            encoding->feedback.png = pngBytes(image.get());
+          } catch (const std::exception& error) {
+            encoding->error = error.what();
+          }
+          g_idle_add(onEncoded, encoding);
+        });
+  }
+  static gboolean onEncoded(gpointer data) {
+    std::unique_ptr<Encoding> encoding(static_cast<Encoding*>(data));
+    if (encoding->alive.expired()) return G_SOURCE_REMOVE;
+    View* view = encoding->view;
+    view->encoder.join();
+    if (!encoding->error.empty()) {
       // Only a lack of memory stops the encoding; the operator keeps the
       // drawing and may send again.
-      g_warning("%s", error.what());
-      return;
+      g_warning("%s", encoding->error.c_str());
+      gtk_widget_set_sensitive(view->controls, TRUE);
+      return G_SOURCE_REMOVE;
     }
-    view->finish(std::move(feedback));
+    view->finish(std::move(encoding->feedback));
+    return G_SOURCE_REMOVE;
   }
   static gboolean onDelete(GtkWidget*, GdkEvent*, View* view) {
     view->finish(std::nullopt);
@@ -289,12 +315,23 @@ struct FeedbackOverlay::View {
   }
   static void onDestroy(GtkWidget*, View* view) { view->finish(std::nullopt); }
 
+  // A screenshot on its way to PNG bytes.
+  struct Encoding {
+    View* view;
+    std::weak_ptr<bool> alive;
+    Feedback feedback;
+    std::string error;
+  };
+
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  std::thread encoder;
   Surface screenshot;
   uint32_t outline;
   FeedbackSketch sketch;
   Done done;
   bool drawing = false;
   GtkWidget* window = nullptr;
+  GtkWidget* controls = nullptr;
   GtkWidget* canvas = nullptr;
   GtkWidget* comment = nullptr;
 };

@@ -44,22 +44,26 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-std::string annotatedPng(cairo_surface_t* screenshot, const FeedbackSketch& sketch) {
-  const int width = cairo_image_surface_get_width(screenshot);
-  const int height = cairo_image_surface_get_height(screenshot);
-  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+Surface annotated(cairo_surface_t* screenshot, const FeedbackSketch& sketch) {
+  Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                           cairo_image_surface_get_width(screenshot),
+                                           cairo_image_surface_get_height(screenshot)));
   cairo_t* cairo = cairo_create(image.get());
   cairo_set_source_surface(cairo, screenshot, 0, 0);
   cairo_set_operator(cairo, CAIRO_OPERATOR_SOURCE);
   cairo_paint(cairo);
   cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);
   sketch.paint(cairo);
-  const cairo_status_t drawn = cairo_status(cairo);
   cairo_destroy(cairo);
+  cairo_surface_flush(image.get());
+  return image;
+}
+
+std::string pngBytes(cairo_surface_t* image) {
   std::string png;
-  cairo_status_t status = drawn;
+  cairo_status_t status = cairo_surface_status(image);
   if (status == CAIRO_STATUS_SUCCESS) {
-    status = cairo_surface_write_to_png_stream(image.get(), appendBytes, &png);
+    status = cairo_surface_write_to_png_stream(image, appendBytes, &png);
   }
   if (status != CAIRO_STATUS_SUCCESS) {
     throw std::runtime_error(std::string("The screenshot cannot be saved: ") +

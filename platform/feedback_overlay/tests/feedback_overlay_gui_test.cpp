@@ -191,6 +191,12 @@ TEST(FeedbackOverlayGui, WhatTheOperatorDrawsAndTypesIsHandedBackOnSend) {
       (std::filesystem::path(::testing::TempDir()) / "feedback-overlay.png").string());
 
   ferrowin_test::click(*Glib::wrap(opened.control("Send")));
+  // The controls wait while the image is encoded; a second press sends
+  // nothing more.
+  EXPECT_FALSE(gtk_widget_is_sensitive(opened.control("Send")));
+  gtk_button_clicked(GTK_BUTTON(opened.control("Send")));
+  ASSERT_TRUE(pumpUntil([&] { return opened.calls > 0; }));
+  ferrowin_test::pump();
   ASSERT_EQ(opened.calls, 1);
   ASSERT_TRUE(opened.handedBack.has_value());
   EXPECT_EQ(opened.handedBack->comment, "Page 2 is\nmissing");

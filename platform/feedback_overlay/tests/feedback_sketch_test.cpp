@@ -52,7 +52,7 @@ uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
 
 constexpr uint32_t kPenPixel = 0xFFE51C23;
 
-TEST(AnnotatedPng, StrokesLandWhereTheyWereDrawnAndNothingElseChanges) {
+TEST(Annotated, StrokesLandWhereTheyWereDrawnAndNothingElseChanges) {
   const Surface shot = patternedScreenshot(300, 180);
   FeedbackSketch sketch(Pen{.width = 12});
   // An L across the image and a single press (a dot).
@@ -64,7 +64,7 @@ TEST(AnnotatedPng, StrokesLandWhereTheyWereDrawnAndNothingElseChanges) {
   sketch.beginStroke({280, 170});
   sketch.extendStroke({400, 170});
 
-  const Surface result = decodePng(annotatedPng(shot.get(), sketch));
+  const Surface result = decodePng(pngBytes(annotated(shot.get(), sketch).get()));
   ASSERT_EQ(cairo_image_surface_get_width(result.get()), 300);
   ASSERT_EQ(cairo_image_surface_get_height(result.get()), 180);
 
@@ -113,12 +113,12 @@ TEST(FeedbackSketch, UndoTakesBackTheLastStrokeAndClearAll) {
   sketch.extendStroke({50, 40});
   sketch.undoStroke();
   ASSERT_EQ(sketch.strokes().size(), 1u);
-  Surface result = decodePng(annotatedPng(shot.get(), sketch));
+  Surface result = decodePng(pngBytes(annotated(shot.get(), sketch).get()));
   EXPECT_EQ(pixelAt(result.get(), 30, 10), kPenPixel);
   EXPECT_EQ(pixelAt(result.get(), 30, 40), pixelAt(shot.get(), 30, 40));
 
   sketch.clear();
-  result = decodePng(annotatedPng(shot.get(), sketch));
+  result = decodePng(pngBytes(annotated(shot.get(), sketch).get()));
   EXPECT_EQ(pixelAt(result.get(), 30, 10), pixelAt(shot.get(), 30, 10));
   sketch.undoStroke();  // nothing left: no effect
   EXPECT_TRUE(sketch.strokes().empty());

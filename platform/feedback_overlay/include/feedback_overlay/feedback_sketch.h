@@ -52,9 +52,11 @@ class FeedbackSketch {
   std::vector<std::vector<SketchPoint>> strokes_;
 };
 
-// The screenshot with the strokes drawn over it, as PNG bytes of the
-// screenshot's size. Throws std::runtime_error when the image cannot be
+// A copy of the screenshot with the strokes drawn over it.
+Surface annotated(cairo_surface_t* screenshot, const FeedbackSketch& sketch);
+
+// The image as PNG bytes. Throws std::runtime_error when it cannot be
 // encoded.
-std::string annotatedPng(cairo_surface_t* screenshot, const FeedbackSketch& sketch);
+std::string pngBytes(cairo_surface_t* image);
 
 }  // namespace feedback_overlay
