@@ -9,13 +9,13 @@
 
 #include "feedback_overlay/feedback_overlay.h"
 #include "ferrowin_test/gtk_test.h"
+#include "png_pixels.h"
 
 namespace feedback_overlay {
 namespace {
 
 using ferrowin_test::pumpUntil;
 
-constexpr uint32_t kPenPixel = 0xFFE51C23;
 constexpr uint32_t kBackdrop = 0xFF2060A0;
 
 // A window filled with one colour, with a black line a third of a logical
@@ -46,27 +46,6 @@ struct Backdrop {
   GtkWidget* window = nullptr;
 };
 
-uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
-  uint32_t pixel = 0;
-  std::memcpy(
-      &pixel,
-      cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + x * 4, 4);
-  return pixel;
-}
-
-cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
-  auto* rest = static_cast<std::string_view*>(closure);
-  if (rest->size() < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, rest->data(), length);
-  rest->remove_prefix(length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-Surface decodePng(const std::string& png) {
-  std::string_view rest(png);
-  return Surface(cairo_image_surface_create_from_png_stream(readBytes, &rest));
-}
-
 GtkWidget* findByName(GtkWidget* widget, const std::string& name) {
   const char* own = atk_object_get_name(gtk_widget_get_accessible(widget));
   if (own != nullptr && name == own) return widget;
@@ -80,44 +59,9 @@ GtkWidget* findByName(GtkWidget* widget, const std::string& name) {
   return found;
 }
 
-// A pointer event of the first button on the widget's own window, at (x, y)
-// of the widget, as the X server would deliver it.
-void pointer(GtkWidget* widget, GdkEventType type, double x, double y) {
-  GdkWindow* window = gtk_widget_get_window(widget);
-  ASSERT_TRUE(window != nullptr && gtk_widget_get_has_window(widget));
-  GdkEvent* event = gdk_event_new(type);
-  if (type == GDK_MOTION_NOTIFY) {
-    event->motion.window = GDK_WINDOW(g_object_ref(window));
-    event->motion.time = GDK_CURRENT_TIME;
-    event->motion.x = x;
-    event->motion.y = y;
-    event->motion.state = GDK_BUTTON1_MASK;
-  } else {
-    event->button.window = GDK_WINDOW(g_object_ref(window));
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = 1;
-    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-  }
-  gdk_event_set_device(
-      event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
-  gtk_main_do_event(event);
-  gdk_event_free(event);
-}
-
-// A freehand stroke through the points, with motion in small steps.
-void drag(GtkWidget* widget, const std::vector<SketchPoint>& points) {
-  pointer(widget, GDK_BUTTON_PRESS, points.front().x, points.front().y);
-  for (size_t i = 1; i < points.size(); ++i) {
-    for (int step = 1; step <= 10; ++step) {
-      const double t = step / 10.0;
-      pointer(widget, GDK_MOTION_NOTIFY, points[i - 1].x + (points[i].x - points[i - 1].x) * t,
-              points[i - 1].y + (points[i].y - points[i - 1].y) * t);
-    }
-  }
-  pointer(widget, GDK_BUTTON_RELEASE, points.back().x, points.back().y);
-  ferrowin_test::pump(std::chrono::milliseconds(20));
+// The operator's freehand stroke on the widget through the points.
+void drag(GtkWidget* widget, const std::vector<std::pair<double, double>>& points) {
+  ferrowin_test::drag(*Glib::wrap(widget), points);
 }
 
 void type(GtkWidget* widget, const std::string& text) {

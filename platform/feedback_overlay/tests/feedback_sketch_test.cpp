@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "png_pixels.h"
+
 namespace feedback_overlay {
 namespace {
 
@@ -27,31 +29,6 @@ Surface patternedScreenshot(int width, int height) {
   return image;
 }
 
-cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
-  auto* rest = static_cast<std::string_view*>(closure);
-  if (rest->size() < length) return CAIRO_STATUS_READ_ERROR;
-  std::memcpy(data, rest->data(), length);
-  rest->remove_prefix(length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-Surface decodePng(const std::string& png) {
-  std::string_view rest(png);
-  Surface image(cairo_image_surface_create_from_png_stream(readBytes, &rest));
-  EXPECT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
-  return image;
-}
-
-uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
-  uint32_t pixel = 0;
-  std::memcpy(
-      &pixel,
-      cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) + x * 4, 4);
-  return pixel;
-}
-
-constexpr uint32_t kPenPixel = 0xFFE51C23;
-
 TEST(Annotated, StrokesLandWhereTheyWereDrawnAndNothingElseChanges) {
   const Surface shot = patternedScreenshot(300, 180);
   FeedbackSketch sketch(Pen{.width = 12});
@@ -65,6 +42,7 @@ TEST(Annotated, StrokesLandWhereTheyWereDrawnAndNothingElseChanges) {
   sketch.extendStroke({400, 170});
 
   const Surface result = decodePng(pngBytes(annotated(shot.get(), sketch).get()));
+  ASSERT_EQ(cairo_surface_status(result.get()), CAIRO_STATUS_SUCCESS);
   ASSERT_EQ(cairo_image_surface_get_width(result.get()), 300);
   ASSERT_EQ(cairo_image_surface_get_height(result.get()), 180);
 
