@@ -20,13 +20,14 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".c"}
 SKIPPED_FOLDERS = {".git", ".cache"}
 
 # The folders and files whose code builds screens (GTK 3 and gtkmm), as the
-# architecture names them: the screen kit, the shell and the UI engine with
-# its plug-ins, and the screens of the runner and of the application, which
-# stand beside GTK-free logic in their libraries.
+# architecture names them: the screen kit, the shell, the UI engine with its
+# plug-ins and the feedback overlay, and the screens of the runner and of the
+# application, which stand beside GTK-free logic in their libraries.
 SCREEN_PARTS = (
     "pkg_widgets/", "pkg_application_scaffold/", "pkg_icons/", "pkg_themes/",
     "pkg_dark_mode/", "pkg_locale/", "pkg_state_management/", "pkg_flux/",
     "pkg_core_ui/", "shell/", "platform/ui_engine/", "platform/plugins/",
+    "platform/feedback_overlay/",
     "pkg_simple_runner/include/pkg_simple_runner/runner_screens.h",
     "pkg_simple_runner/src/simple_runner.cpp", "pkg_simple_runner/tests/fixtures/",
     "pellmoor/include/pellmoor/my_form.h", "pellmoor/include/pellmoor/label_editor_dialog.h",

@@ -1,5 +1,6 @@
 #include "pkg_simple_runner/runner_screens.h"
 
+#include "feedback_overlay/feedback_overlay.h"
 #include "pkg_core/kiv_build_version.h"
 #include "pkg_dark_mode/kiv_dark_mode_model.h"
 #include "pkg_icons/kiv_icon.h"
@@ -16,6 +17,10 @@
 #include "pkg_widgets/kiv_screen_host.h"
 
 namespace {
+
+// The feedback screenshot holds three device pixels per logical pixel of the
+// window, so small print stays readable in the mail.
+constexpr double kFeedbackPixelRatio = 3;
 
 std::string cssColor(KivColor color) {
   // Whole numbers only (no locale applies); the alpha in thousandths.
@@ -216,66 +221,40 @@ FeedbackButton::~FeedbackButton() {
   *alive_ = false;
 }
 
+// The overlay follows the dark-mode model: the light look takes the colours
+// of the theme's light scheme, the dark look is the overlay's own.
+feedback_overlay::Look FeedbackButton::feedbackLook() {
+  KivBuildContext* position = KivScreenHost::positionOf(*this);
+  if (position == nullptr) return {};
+  if (KivProvider<KivDarkModeModel>::of(*position).mode() == KivThemeMode::dark) {
+    return feedback_overlay::Look::dark();
+  }
+  const KivColorScheme& scheme = KivProvider<KivThemeModel>::of(*position).light().colorScheme;
+  return {.background = scheme.surface,
+          .field = scheme.surface,
+          .text = scheme.onSurface,
+          .outline = scheme.outline,
+          .accent = scheme.primary,
+          .onAccent = scheme.onPrimary};
+}
+
 void FeedbackButton::open() {
   auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
   if (top == nullptr) return;
-  if (window_) {
-    window_->present();
+  if (overlay_) {
+    overlay_->present();
     return;
   }
-  // The screenshot of the window as it is now.
-  std::string png;
-  if (auto gdkWindow = top->get_window()) {
-    auto shot =
-        Gdk::Pixbuf::create(gdkWindow, 0, 0, gdkWindow->get_width(), gdkWindow->get_height());
-    if (shot) {
-      gchar* buffer = nullptr;
-      gsize size = 0;
-      if (gdk_pixbuf_save_to_buffer(shot->gobj(), &buffer, &size, "png", nullptr, nullptr)) {
-        png.assign(buffer, size);
-        g_free(buffer);
-      }
-    }
-  }
-  window_ = std::make_unique<Gtk::Window>();
-  window_->set_title("Feedback");
-  window_->set_transient_for(*top);
-  window_->set_default_size(640, 480);
-  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 10);
-  column->set_border_width(10);
-  auto* comment = Gtk::make_managed<Gtk::TextView>();
-  comment->get_accessible()->set_name("Comment");
-  comment->set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-  auto* scroller = Gtk::make_managed<Gtk::ScrolledWindow>();
-  scroller->add(*comment);
-  column->pack_start(*scroller, true, true);
-  auto* buttons = Gtk::make_managed<Gtk::ButtonBox>();
-  buttons->set_layout(Gtk::BUTTONBOX_END);
-  auto* cancel = Gtk::make_managed<Gtk::Button>("Cancel");
-  auto* sendButton = Gtk::make_managed<Gtk::Button>("Send");
-  buttons->pack_start(*cancel);
-  buttons->pack_start(*sendButton);
-  column->pack_start(*buttons, false, false);
-  window_->add(*column);
-  cancel->signal_clicked().connect([this] {
-    Glib::signal_idle().connect_once([alive = std::weak_ptr<bool>(alive_), this] {
-      if (!alive.expired()) window_.reset();
-    });
-  });
-  sendButton->signal_clicked().connect([this, comment, png] {
-    const std::string text = comment->get_buffer()->get_text();
-    send(text, png);
-    Glib::signal_idle().connect_once([alive = std::weak_ptr<bool>(alive_), this] {
-      if (!alive.expired()) window_.reset();
-    });
-  });
-  window_->signal_delete_event().connect([this](GdkEventAny*) {
-    Glib::signal_idle().connect_once([alive = std::weak_ptr<bool>(alive_), this] {
-      if (!alive.expired()) window_.reset();
-    });
-    return false;
-  });
-  window_->show_all();
+  overlay_ = std::make_unique<feedback_overlay::FeedbackOverlay>(
+      top->gobj(), kFeedbackPixelRatio, feedbackLook(),
+      [this, alive = std::weak_ptr<bool>(alive_)](std::optional<feedback_overlay::Feedback> sent) {
+        if (alive.expired()) return;
+        if (sent) send(sent->comment, sent->png);
+        // The overlay is gone for the operator at once; it is released once
+        // its signal handlers have returned.
+        Glib::signal_idle().connect_once(
+            [closed = std::shared_ptr<feedback_overlay::FeedbackOverlay>(std::move(overlay_))] {});
+      });
 }
 
 void FeedbackButton::send(const std::string& comment, const std::string& png) {

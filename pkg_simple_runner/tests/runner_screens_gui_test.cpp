@@ -3,13 +3,18 @@
 
 #include <filesystem>
 
+#include "feedback_overlay/feedback_overlay.h"
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_core_ui/kiv_preferences.h"
+#include "pkg_dark_mode/kiv_dark_mode_model.h"
+#include "pkg_dark_mode/kiv_theme_style_sheet.h"
 #include "pkg_locale/kiv_locale_model.h"
 #include "pkg_simple_runner/runner_screens.h"
 #include "pkg_simple_runner/simple_runner.h"
 #include "pkg_state_management/kiv_frame_scheduler.h"
+#include "pkg_themes/kiv_theme_model.h"
 #include "pkg_widgets/kiv_screen_host.h"
+#include "pkg_widgets/kiv_screen_style.h"
 
 namespace {
 
@@ -138,37 +143,90 @@ TEST_F(RunnerPage, AReadyEventShowsTheNoticeAndAnExceptionTheToast) {
   EXPECT_TRUE(pumpUntil([&] { return notices.toast().get_margin_top() == 0; }));
 }
 
+// The control of the open feedback overlay with the accessible name.
+Gtk::Widget* overlayControl(FeedbackButton& button, const std::string& name) {
+  std::function<Gtk::Widget*(Gtk::Widget&)> search = [&](Gtk::Widget& widget) -> Gtk::Widget* {
+    if (ferrowin_test::accessibleName(widget) == name) return &widget;
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (auto* child : container->get_children()) {
+        if (auto* found = search(*child)) return found;
+      }
+    }
+    return nullptr;
+  };
+  return search(*Glib::wrap(GTK_WIDGET(button.overlay()->window())));
+}
+
 TEST_F(RunnerPage, FeedbackThatCannotBeMailedShowsTheReason) {
   // No mail server listens on this machine's port 25.
   ::setenv("KIV_SMTP_HOST", "127.0.0.1", 1);
   auto& button = page->feedbackButton();
   EXPECT_EQ(ferrowin_test::accessibleName(button.button()), "Feedback");
   button.button().clicked();
-  ASSERT_NE(button.feedbackWindow(), nullptr);
-  Gtk::Window& feedback = *button.feedbackWindow();
-  ASSERT_TRUE(pumpUntil([&] { return feedback.get_mapped(); }));
-  Gtk::TextView* comment = nullptr;
-  Gtk::Button* send = nullptr;
-  std::function<void(Gtk::Widget&)> search = [&](Gtk::Widget& widget) {
-    if (auto* view = dynamic_cast<Gtk::TextView*>(&widget)) comment = view;
-    if (auto* b = dynamic_cast<Gtk::Button*>(&widget); b && b->get_label() == "Send") send = b;
-    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
-      for (auto* child : container->get_children()) search(*child);
-    }
-  };
-  search(feedback);
+  ASSERT_NE(button.overlay(), nullptr);
+  GtkWidget* overlay = GTK_WIDGET(button.overlay()->window());
+  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(overlay); }));
+  // The screenshot is of the whole window at three device pixels per pixel.
+  EXPECT_EQ(cairo_image_surface_get_width(button.overlay()->screenshot()),
+            3 * window->window().get_allocated_width());
+  EXPECT_EQ(cairo_image_surface_get_height(button.overlay()->screenshot()),
+            3 * window->window().get_allocated_height());
+  auto* comment = dynamic_cast<Gtk::TextView*>(overlayControl(button, "Comment"));
+  Gtk::Widget* send = overlayControl(button, "Send");
   ASSERT_NE(comment, nullptr);
   ASSERT_NE(send, nullptr);
-  EXPECT_EQ(ferrowin_test::accessibleName(*comment), "Comment");
   comment->get_buffer()->set_text("The second list\nis missing");
-  send->clicked();
+  ferrowin_test::click(*send);
+  EXPECT_TRUE(pumpUntil([&] { return button.overlay() == nullptr; }));
   ASSERT_TRUE(
       pumpUntil([&] { return !notices.snackBarTexts().empty(); }, std::chrono::seconds(15)));
   const std::string shown = notices.snackBarTexts().front();
   EXPECT_NE(shown, "Thank you for your feedback!");
   EXPECT_FALSE(shown.empty());
-  EXPECT_TRUE(pumpUntil([&] { return button.feedbackWindow() == nullptr; }));
   ::unsetenv("KIV_SMTP_HOST");
+}
+
+// The mean brightness (0..255) of an image's pixels.
+double brightness(const Cairo::RefPtr<Cairo::ImageSurface>& image) {
+  double sum = 0;
+  for (int y = 0; y < image->get_height(); ++y) {
+    for (int x = 0; x < image->get_width(); ++x) {
+      const unsigned char* p = image->get_data() + y * image->get_stride() + x * 4;
+      sum += (p[0] + p[1] + p[2]) / 3.0;
+    }
+  }
+  return sum / (image->get_width() * image->get_height());
+}
+
+TEST_F(RunnerPage, TheFeedbackOverlayTakesTheLightAndTheDarkLook) {
+  KivScreenStyle style;
+  KivThemeStyleSheet sheet(
+      provided<KivThemeModel>(), provided<KivDarkModeModel>(), [] { return false; },
+      [&](const std::string& css) { style.load(css); });
+  const std::filesystem::path shots(::testing::TempDir());
+  double light = 0;
+  for (const char* mode : {"light", "dark"}) {
+    if (std::string(mode) == "dark") {
+      provided<KivDarkModeModel>().toggleMode();
+      ferrowin_test::pump(std::chrono::milliseconds(200));
+    }
+    auto& button = page->feedbackButton();
+    button.button().clicked();
+    ASSERT_NE(button.overlay(), nullptr);
+    GtkWidget* overlay = GTK_WIDGET(button.overlay()->window());
+    ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(overlay); }));
+    ferrowin_test::pump(std::chrono::milliseconds(200));
+    const auto shot = ferrowin_test::snapshot(*Glib::wrap(overlay));
+    shot->write_to_png((shots / ("feedback-overlay-" + std::string(mode) + ".png")).string());
+    if (std::string(mode) == "light") {
+      light = brightness(shot);
+    } else {
+      EXPECT_LT(brightness(shot), light - 60) << "see " << shots;
+    }
+    ferrowin_test::click(*overlayControl(button, "Cancel"));
+    EXPECT_EQ(button.overlay(), nullptr);
+    EXPECT_TRUE(notices.snackBarTexts().empty()) << "a cancelled feedback sends nothing";
+  }
 }
 
 }  // namespace

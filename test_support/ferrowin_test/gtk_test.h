@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace ferrowin_test {
 
@@ -80,44 +82,97 @@ inline GdkWindow* windowAt(GdkWindow* window, double& x, double& y) {
   return window;
 }
 
+// Where a pointer event at (x, y) of the widget goes: the GDK window under
+// that point, the point in that window's coordinates and in the top-level
+// window's.
+struct PointerTarget {
+  GdkWindow* window = nullptr;
+  double x = 0;
+  double y = 0;
+  int topX = 0;
+  int topY = 0;
+};
+inline PointerTarget pointerTarget(Gtk::Widget& widget, double x, double y) {
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
+  GdkWindow* top = gtk_widget_get_window(toplevel);
+  PointerTarget target;
+  if (top == nullptr || !widget.get_mapped()) return target;
+  gtk_widget_translate_coordinates(widget.gobj(), toplevel, static_cast<int>(x),
+                                   static_cast<int>(y), &target.topX, &target.topY);
+  target.x = target.topX + (x - static_cast<int>(x));
+  target.y = target.topY + (y - static_cast<int>(y));
+  target.window = windowAt(top, target.x, target.y);
+  return target;
+}
+
+// A press, a motion with the button held or a release of the first pointer
+// button at (x, y) of the widget, as the server would deliver it.
+inline void pointerEvent(Gtk::Widget& widget, GdkEventType type, double x, double y) {
+  const PointerTarget target = pointerTarget(widget, x, y);
+  ASSERT_NE(target.window, nullptr) << "the widget is not shown";
+  GdkEvent* event = gdk_event_new(type);
+  if (type == GDK_MOTION_NOTIFY) {
+    event->motion.window = GDK_WINDOW(g_object_ref(target.window));
+    event->motion.time = GDK_CURRENT_TIME;
+    event->motion.x = target.x;
+    event->motion.y = target.y;
+    event->motion.x_root = target.topX;
+    event->motion.y_root = target.topY;
+    event->motion.state = GDK_BUTTON1_MASK;
+  } else {
+    event->button.window = GDK_WINDOW(g_object_ref(target.window));
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.x = target.x;
+    event->button.y = target.y;
+    event->button.x_root = target.topX;
+    event->button.y_root = target.topY;
+    event->button.button = 1;
+    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+  }
+  gdk_event_set_device(
+      event,
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(target.window))));
+  gtk_main_do_event(event);
+  gdk_event_free(event);
+}
+
 // A press and release of the first pointer button at the widget's centre,
 // delivered to the GDK window under that point as a click from the server
 // would be.
 inline void click(Gtk::Widget& widget) {
-  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
-  GdkWindow* top = gtk_widget_get_window(toplevel);
-  ASSERT_TRUE(top != nullptr && widget.get_mapped()) << "the widget is not shown";
-  int tx = 0;
-  int ty = 0;
-  gtk_widget_translate_coordinates(widget.gobj(), toplevel, widget.get_allocated_width() / 2,
-                                   widget.get_allocated_height() / 2, &tx, &ty);
-  double x = tx;
-  double y = ty;
-  GdkWindow* target = windowAt(top, x, y);
-  GdkDevice* pointer =
-      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(top)));
-  for (GdkEventType type : {GDK_ENTER_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    if (type == GDK_ENTER_NOTIFY) {
-      event->crossing.window = GDK_WINDOW(g_object_ref(target));
-      event->crossing.x = x;
-      event->crossing.y = y;
-      event->crossing.mode = GDK_CROSSING_NORMAL;
-      event->crossing.detail = GDK_NOTIFY_ANCESTOR;
-    } else {
-      event->button.window = GDK_WINDOW(g_object_ref(target));
-      event->button.time = GDK_CURRENT_TIME;
-      event->button.x = x;
-      event->button.y = y;
-      event->button.x_root = tx;
-      event->button.y_root = ty;
-      event->button.button = 1;
-      event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
+  const double x = widget.get_allocated_width() / 2;
+  const double y = widget.get_allocated_height() / 2;
+  const PointerTarget target = pointerTarget(widget, x, y);
+  ASSERT_NE(target.window, nullptr) << "the widget is not shown";
+  GdkEvent* enter = gdk_event_new(GDK_ENTER_NOTIFY);
+  enter->crossing.window = GDK_WINDOW(g_object_ref(target.window));
+  enter->crossing.x = target.x;
+  enter->crossing.y = target.y;
+  enter->crossing.mode = GDK_CROSSING_NORMAL;
+  enter->crossing.detail = GDK_NOTIFY_ANCESTOR;
+  gdk_event_set_device(
+      enter,
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(target.window))));
+  gtk_main_do_event(enter);
+  gdk_event_free(enter);
+  pointerEvent(widget, GDK_BUTTON_PRESS, x, y);
+  pointerEvent(widget, GDK_BUTTON_RELEASE, x, y);
+  pump(std::chrono::milliseconds(20));
+}
+
+// The first pointer button pressed at the first point of the widget, moved
+// in small steps through the others and released at the last.
+inline void drag(Gtk::Widget& widget, const std::vector<std::pair<double, double>>& points) {
+  pointerEvent(widget, GDK_BUTTON_PRESS, points.front().first, points.front().second);
+  for (size_t i = 1; i < points.size(); ++i) {
+    const auto [fromX, fromY] = points[i - 1];
+    const auto [toX, toY] = points[i];
+    for (int step = 1; step <= 10; ++step) {
+      pointerEvent(widget, GDK_MOTION_NOTIFY, fromX + (toX - fromX) * step / 10,
+                   fromY + (toY - fromY) * step / 10);
     }
-    gdk_event_set_device(event, pointer);
-    gtk_main_do_event(event);
-    gdk_event_free(event);
   }
+  pointerEvent(widget, GDK_BUTTON_RELEASE, points.back().first, points.back().second);
   pump(std::chrono::milliseconds(20));
 }
 

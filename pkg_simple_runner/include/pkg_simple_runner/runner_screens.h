@@ -19,6 +19,10 @@
 #include "pkg_widgets/kiv_spinner.h"
 
 class KivBuildContext;
+namespace feedback_overlay {
+class FeedbackOverlay;
+struct Look;
+}  // namespace feedback_overlay
 
 // The part of a title that colours its header icon: the text before the
 // first " - ", else before the first blank, else the whole title.
@@ -74,12 +78,14 @@ class FeedbackButton : public KivIconButton {
  public:
   FeedbackButton();
   ~FeedbackButton() override;
-  Gtk::Window* feedbackWindow() const { return window_.get(); }
+  // The open feedback overlay, if any.
+  feedback_overlay::FeedbackOverlay* overlay() const { return overlay_.get(); }
 
  private:
+  feedback_overlay::Look feedbackLook();
   void open();
   void send(const std::string& comment, const std::string& png);
-  std::unique_ptr<Gtk::Window> window_;
+  std::unique_ptr<feedback_overlay::FeedbackOverlay> overlay_;
   std::unique_ptr<MailOutbox> outbox_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
