@@ -43,6 +43,8 @@ VECTOR_FONTS = ["MaterialIcons", "MaterialCommunityIcons", "Feather", "FontAweso
 # The Material font in its filled and outlined styles.
 MATERIAL_FONTS = {"material-icons.woff2": "MaterialIconsFilled.woff2",
                   "material-icons-outlined.woff2": "MaterialIconsOutlined.woff2"}
+
+
 class FontLicence(NamedTuple):
     """The licence of glyph fonts, and the package of their own project that publishes it."""
     fonts: str
