@@ -57,19 +57,30 @@ std::vector<std::string> splitAt(std::string_view text, std::string_view separat
 }
 
 // The entries of the vendoring notice: its lines "<package> <version>:
-// <licence file>" and, below the fonts' heading, "  <fonts>: <licence>".
+// <licence file>" and, below the fonts' heading, "  <fonts>: <licence>", each
+// followed by "    text: <licence file>, from <package> <version>" or, where
+// the font's project publishes no licence file, "    text: none, ...": such a
+// font is listed with the name of its licence.
 std::vector<ui_engine::LicenceEntry> iconLicences() {
+  constexpr std::string_view kFontText = "    text: ";
   std::vector<ui_engine::LicenceEntry> entries;
   bool inFonts = false;
+  bool fontNamed = false;
   for (const std::string& line : splitAt(licenceText("NOTICE"), "\n")) {
     const auto colon = line.find(": ");
     if (line == kFontsHeading) {
       inFonts = true;
+    } else if (inFonts && line.starts_with(kFontText)) {
+      if (!fontNamed) throw std::logic_error("icon licence notice: a text names no font: " + line);
+      fontNamed = false;
+      const std::string file = line.substr(kFontText.size(), line.find(", ") - kFontText.size());
+      if (file != "none") entries.back().text = licenceText(file);
     } else if (colon == std::string::npos) {
       continue;
     } else if (inFonts && line.starts_with("  ")) {
       entries.push_back(
           {splitAt(std::string_view(line).substr(2, colon - 2), ", "), line.substr(colon + 2)});
+      fontNamed = true;
     } else if (const auto blank = line.rfind(' ', colon); !inFonts && blank != std::string::npos) {
       entries.push_back({{line.substr(0, blank)}, licenceText(line.substr(colon + 2))});
     }

@@ -7,11 +7,17 @@
 
 namespace {
 
+// A vendored licence file as the list shows it: without the blank lines before
+// its first line of text and the white space after its last.
 std::string vendoredLicence(const std::string& name) {
   std::ifstream in(std::string(VENDORED_LICENCES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  EXPECT_TRUE(in.good()) << name;
+  std::ostringstream read;
+  read << in.rdbuf();
+  std::string text = read.str();
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  while (text.find_first_not_of(" \t\r") == text.find('\n')) text.erase(0, text.find('\n') + 1);
+  return text;
 }
 
 const ui_engine::LicenceEntry* entryOf(const std::vector<ui_engine::LicenceEntry>& entries,
@@ -24,45 +30,46 @@ const ui_engine::LicenceEntry* entryOf(const std::vector<ui_engine::LicenceEntry
   return nullptr;
 }
 
-TEST(KivIconLicences, EveryVendoredLicenceIsListedWithItsTextAsVendored) {
+TEST(KivIconLicences, EveryPackageAndGlyphFontIsListedWithItsLicenceAsVendored) {
   ui_engine::LicenceRegistry registry;
   addKivIconLicences(registry);
   const auto entries = registry.entries();
   struct Case {
-    std::string package;
-    std::string file;
-    std::string firstLine;
+    std::vector<std::string> packages;
+    std::string file;       // the vendored licence text, or none
+    std::string firstLine;  // of the text shown
   };
-  for (const auto& [package, file, firstLine] : std::vector<Case>{
-           {"lucide-static", "lucide-static.LICENSE", "ISC License"},
-           {"react-native-vector-icons", "react-native-vector-icons.LICENSE",
-            "The MIT License (MIT)"},
-           {"@material-design-icons/font", "material-design-icons-font.LICENSE",
-            "                                 Apache License"},
-       }) {
-    const auto* entry = entryOf(entries, package);
-    ASSERT_NE(entry, nullptr) << package;
-    EXPECT_EQ(entry->packages, std::vector<std::string>{package});
-    EXPECT_EQ(entry->text.substr(0, entry->text.find('\n')), firstLine) << package;
-    // The whole text, only the blank lines around it dropped.
-    const std::string vendored = vendoredLicence(file);
-    EXPECT_NE(vendored.find(entry->text), std::string::npos) << package;
-    EXPECT_GT(entry->text.size() + 4, vendored.size()) << package;
-  }
-  struct FontCase {
-    std::string font;
-    std::string licence;
+  const std::vector<Case> cases{
+      {{"lucide-static"}, "lucide-static.LICENSE", "ISC License"},
+      {{"react-native-vector-icons"}, "react-native-vector-icons.LICENSE", "The MIT License (MIT)"},
+      {{"@material-design-icons/font"},
+       "material-design-icons-font.LICENSE",
+       "                                 Apache License"},
+      {{"MaterialIcons", "MaterialIconsFilled", "MaterialIconsOutlined"},
+       "material-design-icons-font.LICENSE",
+       "                                 Apache License"},
+      {{"MaterialCommunityIcons"}, "MaterialCommunityIcons.LICENSE", "Pictogrammers Free License"},
+      {{"Feather"}, "Feather.LICENSE", "The MIT License (MIT)"},
+      // Its package publishes no licence file: the licence is named.
+      {{"FontAwesome (4.7)"}, "", "SIL Open Font License 1.1 (Dave Gandy)"},
+      {{"FontAwesome5_Solid (5.15)"}, "FontAwesome5_Solid.LICENSE", "Font Awesome Free License"},
+      {{"Ionicons"}, "Ionicons.LICENSE", "The MIT License (MIT)"},
+      {{"Foundation"}, "", "MIT (ZURB, Inc.)"},
+      {{"AntDesign"}, "AntDesign.LICENSE", "MIT LICENSE"},
+      {{"EvilIcons"},
+       "EvilIcons.LICENSE",
+       "Copyright (c) 2014 Alexander Madyankin <alexander@madyankin.name>, Roman Shamin"},
   };
-  for (const auto& [font, licence] : std::vector<FontCase>{
-           {"MaterialIconsOutlined", "Apache License 2.0 (Google)"},
-           {"FontAwesome5_Solid (5.15)", "SIL Open Font License 1.1 (Fonticons, Inc.)"},
-           {"EvilIcons", "MIT (Alexander Madyankin, Roman Shamin)"},
-       }) {
-    const auto* entry = entryOf(entries, font);
-    ASSERT_NE(entry, nullptr) << font;
-    EXPECT_EQ(entry->text, licence) << font;
+  for (const auto& [packages, file, firstLine] : cases) {
+    const auto* entry = entryOf(entries, packages.front());
+    ASSERT_NE(entry, nullptr) << packages.front();
+    EXPECT_EQ(entry->packages, packages);
+    EXPECT_EQ(entry->text.substr(0, entry->text.find('\n')), firstLine) << packages.front();
+    if (!file.empty()) {
+      EXPECT_EQ(entry->text, vendoredLicence(file)) << packages.front();
+    }
   }
-  EXPECT_EQ(entries.size(), 3u + 9u) << "three packages and nine lines of glyph fonts";
+  EXPECT_EQ(entries.size(), cases.size()) << "three packages and nine lines of glyph fonts";
 }
 
 TEST(KivIconLicences, TheKitRegistersItsLicencesOncePerProcess) {

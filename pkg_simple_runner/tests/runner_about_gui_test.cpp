@@ -68,7 +68,9 @@ TEST(RunnerAbout, TheLicenceViewListsTheNoticeOfRightsAndTheIconLicences) {
   ferrowin_test::pump(std::chrono::milliseconds(800));  // the page's cross-fade
   const std::string shown = view->get_buffer()->get_text();
 
-  // The notice of rights first, under the package's name, then the icons'.
+  // The notice of rights first, under the package's name, then the icons': a
+  // glyph font with its project's licence text, or its licence's name where
+  // the project publishes no licence file.
   EXPECT_EQ(shown.rfind(heading("pellmoor") + "\u00A9 2026 Vantorel. All rights reserved.\n", 0),
             0u)
       << shown.substr(0, 200);
@@ -76,7 +78,8 @@ TEST(RunnerAbout, TheLicenceViewListsTheNoticeOfRightsAndTheIconLicences) {
        {heading("lucide-static") + "ISC License\n\nCopyright (c) 2026 Lucide Icons",
         heading("react-native-vector-icons") + "The MIT License (MIT)",
         heading("@material-design-icons/font"), std::string("Apache License"),
-        heading("FontAwesome (4.7)") + "SIL Open Font License 1.1 (Dave Gandy)"}) {
+        heading("Feather") + "The MIT License (MIT)\n\nCopyright (c) 2013-2017 Cole Bemis",
+        heading("FontAwesome (4.7)") + "SIL Open Font License 1.1 (Dave Gandy)\n"}) {
     EXPECT_NE(shown.find(part), std::string::npos) << part;
   }
 

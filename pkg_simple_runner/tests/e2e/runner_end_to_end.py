@@ -328,7 +328,8 @@ def about_licences(app, output):
     check(shown.startswith("pellmoor\n") and "\u00a9 2026 Vantorel. All rights reserved." in shown,
           "the notice of rights is missing: %r" % shown[:200])
     for part in ("lucide-static", "ISC License", "react-native-vector-icons",
-                 "@material-design-icons/font", "Apache License", "SIL Open Font License 1.1"):
+                 "@material-design-icons/font", "Apache License", "SIL Open Font License 1.1",
+                 "Copyright (c) 2013-2017 Cole Bemis"):
         check(part in shown, "the licence list lacks " + part)
     time.sleep(0.8)  # the page's cross-fade; for the eye only
     screenshot(output, "2b-about-licences")
