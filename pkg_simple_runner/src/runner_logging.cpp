@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "pkg_core/kiv_logger.h"
+#include "pkg_core/number_text.h"
 
 std::function<void(const std::string&)>& debugPrinter() {
   static std::function<void(const std::string&)> printer = [](const std::string& line) {
@@ -23,7 +24,7 @@ std::string localDateTime(std::chrono::system_clock::time_point time) {
   const auto micros =
       std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count() %
       1'000'000;
-  std::string fraction = std::to_string(micros);  // digits only
+  const std::string fraction = intToText(micros);
   return std::string(text) + "." + std::string(6 - fraction.size(), '0') + fraction;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pkg_core/number_text.h"
+
 void SimpleRunnerPageModel::setCurrent(int value) {
   if (current_ == value) return;
   current_ = value;
@@ -32,7 +34,7 @@ std::optional<double> progressFraction(int current, int total) {
 }
 
 std::string progressCounter(int current, int total) {
-  return std::to_string(current) + " / " + std::to_string(total);  // digits only
+  return intToText(current) + " / " + intToText(total);
 }
 
 bool showsPrimaryCounter(const SimpleRunnerPageModel& model) {

@@ -10,6 +10,7 @@
 #include "pkg_state_management/kiv_navigator_key.h"
 #include "pkg_state_management/kiv_provider.h"
 #include "pkg_themes/kiv_color.h"
+#include "pkg_themes/kiv_theme_css.h"
 #include "pkg_themes/kiv_theme_model.h"
 #include "pkg_widgets/kiv_footer.h"
 #include "pkg_widgets/kiv_label.h"
@@ -21,18 +22,6 @@ namespace {
 // The feedback screenshot holds three device pixels per logical pixel of the
 // window, so small print stays readable in the mail.
 constexpr double kFeedbackPixelRatio = 3;
-
-std::string cssColor(KivColor color) {
-  // Whole numbers only (no locale applies); the alpha in thousandths.
-  const int thousandths = color.alpha() * 1000 / 255;
-  const std::string alpha =
-      thousandths >= 1000
-          ? "1"
-          : "0." + std::string(thousandths < 100 ? (thousandths < 10 ? 2 : 1) : 0, '0') +
-                std::to_string(thousandths);
-  return "rgba(" + std::to_string(color.red()) + "," + std::to_string(color.green()) + "," +
-         std::to_string(color.blue()) + "," + alpha + ")";
-}
 
 void styleRules(Gtk::Widget& widget, const std::string& rules) {
   auto provider = Gtk::CssProvider::create();
@@ -170,7 +159,7 @@ void RunnerNotices::showSnackBar(const std::string& text, std::chrono::seconds d
   label->set_margin_start(24);
   label->set_margin_end(24);
   bar->add(*label);
-  style(*bar, "background-color: " + cssColor(background.value_or(KivColor(0xFF323232))) + ";");
+  style(*bar, "background-color: " + kivCssColor(background.value_or(KivColor(0xFF323232))) + ";");
   style(*label, "color: white;");
   snackBars_.pack_start(*bar, false, false);
   bar->show_all();

@@ -5,6 +5,7 @@
 
 #include "pkg_core/file_extension.h"
 #include "pkg_core/kiv_logger.h"
+#include "pkg_core/number_text.h"
 #include "pkg_data_parser/data_parser_exceptions.h"
 #include "pkg_simple_runner/plain_text_lines.h"
 #include "pkg_simple_runner/send_port_extension.h"
@@ -30,7 +31,7 @@ ProcessWorker& processWorker() {
 }
 
 std::string padded(std::int64_t value, std::size_t width) {
-  std::string text = std::to_string(value);  // digits only: no locale applies
+  const std::string text = intToText(value);
   return std::string(text.size() < width ? width - text.size() : 0, '0') + text;
 }
 

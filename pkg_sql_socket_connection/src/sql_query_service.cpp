@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "pkg_core/kiv_logger.h"
+#include "pkg_core/number_text.h"
 #include "pkg_local_services/local_service_not_present_exception.h"
 
 namespace {
@@ -96,7 +97,7 @@ void SqlQueryService::start(SqlApplicationPorts port, std::function<void(int pid
   requirePresent();
   output_->text.clear();
   bridge_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{executable_, bridgePath_, std::to_string(portOf(port))},
+      std::vector<std::string>{executable_, bridgePath_, intToText(portOf(port))},
       [output = output_](const std::string& piece, bool) {
         output->text += piece;
         Logger::get("SqlQueryService").finest(piece);
