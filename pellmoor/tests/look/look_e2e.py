@@ -29,7 +29,8 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop_session import DesktopSession  # noqa: E402
-from ferrowin_e2e import PROJECT, LISTS, Failure, Operator, start_program, wait_for  # noqa: E402
+from ferrowin_e2e import (LISTS, Failure, Operator, example_project, start_program,  # noqa: E402
+                          stop_program, wait_for)
 
 TEXT = 4.5
 GRAPHIC = 3.0
@@ -388,12 +389,7 @@ def main():
     try:
         import pyatspi
         operator = Operator(pyatspi)
-        shutil.copytree(os.path.join(examples, "orders"), os.path.join(work, "orders"))
-        project = os.path.join(work, PROJECT)
-        home = os.path.join(work, "home")
-        os.makedirs(home)
-        environment = dict(os.environ, HOME=home, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
-                           GTK_USE_PORTAL="0")
+        project, environment = example_project(examples, work)
         program, app = start_program(operator, [os.path.join(bundle, "ferrowin"), "--root",
                                                 project], environment,
                                      os.path.join(output, "ferrowin.log"))
@@ -437,13 +433,7 @@ def main():
         print("look: FAILED: %s" % failure, file=sys.stderr)
         return 1
     finally:
-        if program is not None and program.poll() is None:
-            subprocess.run(["xdotool", "search", "--name", "^Pellmoor$", "windowclose"],
-                           capture_output=True)
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
+        stop_program(program)
         session.stop()
         shutil.rmtree(work, ignore_errors=True)
 
