@@ -97,11 +97,12 @@ void pointerDrag(Gtk::Widget& widget, int fromX, int fromY, int toX, int toY) {
   Gtk::Allocation at = widget.get_allocation();
   originX += at.get_x();
   originY += at.get_y();
-  std::string command = "xdotool mousemove --sync " + intToText(originX + fromX) + " " +
-                        intToText(originY + fromY) + " mousedown 1";
+  // Not --sync: a move to where the pointer already is would wait in vain.
+  std::string command = "xdotool mousemove " + intToText(originX + fromX) + " " +
+                        intToText(originY + fromY) + " sleep 0.1 mousedown 1";
   for (int step = 1; step <= 8; ++step) {
-    command += " mousemove --sync " + intToText(originX + fromX + (toX - fromX) * step / 8) + " " +
-               intToText(originY + fromY + (toY - fromY) * step / 8) + " sleep 0.02";
+    command += " mousemove " + intToText(originX + fromX + (toX - fromX) * step / 8) + " " +
+               intToText(originY + fromY + (toY - fromY) * step / 8) + " sleep 0.03";
   }
   command += " mouseup 1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
