@@ -233,7 +233,7 @@ def check_form(operator, app, inspector, mode, folder):
         raise Failure("no dry-run check box")
     cx, cy, cw, ch = extents(operator, box)
     inspector.reads(mode, "dry-run caption",
-                    shot.strongest((cx + cw + 4, cy + 3, cx + cw + 120, cy + ch - 3), page), page, TEXT,
+                    shot.strongest((cx + cw + 4, cy + 3, cx + cw + 90, cy + ch - 3), page), page, TEXT,
                     shot)
     return window
 
