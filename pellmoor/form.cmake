@@ -64,12 +64,14 @@ set_target_properties(libpellmoor PROPERTIES
 # of its own (it starts its own X server and accessibility bus).
 foreach(scenario run dry-run abort missing-root)
   add_test(NAME pellmoor_end_to_end_${scenario}
-    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ferrowin_e2e.py ${scenario}
+    COMMAND ${FERROWIN_TEST_LAUNCHER}
+      /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ferrowin_e2e.py ${scenario}
       ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/end-to-end)
   set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 900)
 endforeach()
 
 add_test(NAME pellmoor_command_line_end_to_end
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/command_line_e2e.py
+  COMMAND ${FERROWIN_TEST_LAUNCHER}
+    /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/command_line_e2e.py
     ${FERROWIN_BUNDLE_DIR})
 set_tests_properties(pellmoor_command_line_end_to_end PROPERTIES LABELS gui TIMEOUT 300)
