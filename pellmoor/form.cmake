@@ -30,7 +30,16 @@ ferrowin_add_gtest(pellmoor_form_gui_tests LABEL gui
 
 # The application library that the user-interface engine loads from the
 # bundle: the entry with the command line, the form and the runner.
-string(TIMESTAMP PELLMOOR_BUILD "Build %Y-%m-%d - %H:%M:%S" UTC)
+# The build record names the commit and takes its time from it: configuring
+# again without a new commit changes no file, so nothing is built again.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+    git log -1 "--date=format-local:Build %Y-%m-%d - %H:%M:%S" --format=%cd
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  OUTPUT_VARIABLE PELLMOOR_BUILD OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT PELLMOOR_BUILD)
+  set(PELLMOOR_BUILD "Build 1970-01-01 - 00:00:00")
+endif()
 execute_process(COMMAND git rev-list --count HEAD WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   OUTPUT_VARIABLE pellmoor_revision OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT pellmoor_revision)
