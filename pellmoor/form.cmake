@@ -5,6 +5,7 @@ target_sources(pellmoor PRIVATE
   src/form/form_parse_handlers.cpp
   src/form/label_editor_model.cpp
   src/form/my_form_parameters_provider.cpp
+  src/form/root_announcement.cpp
 )
 
 ferrowin_add_gtest(pellmoor_form_tests LABEL unit
@@ -13,6 +14,7 @@ ferrowin_add_gtest(pellmoor_form_tests LABEL unit
     tests/form/form_parse_handlers_test.cpp
     tests/form/label_editor_model_test.cpp
     tests/form/my_form_parameters_provider_test.cpp
+    tests/form/root_announcement_test.cpp
   LIBS pellmoor PkgConfig::LIBZIP
 )
 
