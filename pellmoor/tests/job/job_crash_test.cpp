@@ -136,11 +136,38 @@ TEST(JobCrash, KilledRunsLeaveNoDamageAndTheNextRunCleansUp) {
   }
   const std::set<std::string> expected = filesBelow(untouched.path);
 
+  // A kill in the midst of a write leaves the file under its temporary name;
+  // those moments are too short to hit by timing, so they are laid down as
+  // such a kill leaves them. The operator's own files stay.
+  const std::string leftovers[] = {
+      "vergaren/.vergaarlijst.json.k1lLed",
+      "vergaren/.vergaarlijst.txt.k1lLed",
+      "vergaren/.lentefolder_A5_148x210_DZ_digitaal_vergaarlijst.json.k1lLed",
+      "vergaren/imposition.pdf.k1lLed",
+      "vergaren/picklists A4_001.pdf.k1lLed",
+      ".Fietsplein_week05_adressen.csv.k1lLed",
+      "stacks_A5_148x210_DZ_digitaal/STACK_3101_lentefolder_A5.pdf.k1lLed",
+      "stacks_A5_148x210_DZ_digitaal/.STACK_3102_lentefolder_A5.pdf."
+      "3f2b8c1e-9d4a-4e5f-8a7b-0c1d2e3f4a5b.part",
+      "drukken_EZ_offset/.DRUKKEN_EZ_OFFSET_affiche_A3_297x420 - 185 x drukken.pdf."
+      "0c1d2e3f-4a5b-4e5f-9a7b-3f2b8c1e9d4a.part",
+      "topvellen_A5_148x210/.TOPVEL_Algemeen_pakket_4x printen.pdf."
+      "9d4a4e5f-8a7b-4c1d-ae3f-4a5b3f2b8c1e.part",
+  };
+  for (const std::string& name : leftovers) writeFile(project.path / name, "%PDF-1.7 cut off");
+  const std::string operatorFiles[] = {"vergaren/notities.txt", "vergaren/.notities.md.k1lLed",
+                                       "drukken_EZ_offset/proef.pdf.bak"};
+  std::set<std::string> expectedAfterKills = expected;
+  for (const std::string& name : operatorFiles) {
+    writeFile(project.path / name, "kept");
+    expectedAfterKills.insert(name);
+  }
+
   JobDriver driver;
   const JobDriver::Result result = driver.run(project.parameters(driver), withoutPauses());
   ASSERT_EQ(errorText(result), "");
   EXPECT_TRUE(linesStartingWith(result.messages, "exception").empty());
-  EXPECT_EQ(filesBelow(project.path), expected);
+  EXPECT_EQ(filesBelow(project.path), expectedAfterKills);
   expectWholePdfs(project.path, "after the complete run");
   for (const fs::path& pdf : pdfsBelow(project.path)) EXPECT_TRUE(passesQpdfCheck(pdf));
   // No address is lost: the list as delivered is kept beside the sorted one.
