@@ -12,14 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> namesIn(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // The names a killed write leaves go; every other file stays, among them
 // names that only look alike.
 TEST(RunLeftovers, OnlyTheProgramsOwnTemporaryNamesAreRemoved) {

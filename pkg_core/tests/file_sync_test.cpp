@@ -1,7 +1,5 @@
 // A file moved to another file system is on the disk before it takes its
 // name there.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,17 +11,10 @@
 namespace {
 
 TEST(FileSync, ACopyAcrossFileSystemsIsOnDiskBeforeItTakesItsName) {
-  // Memory-backed /dev/shm is a file system of its own.
-  TemporaryFolder disk;
-  TemporaryFolder memory(TemporaryFolder::Parent{"/dev/shm"});
-  struct stat diskStatus {};
-  struct stat memoryStatus {};
-  ASSERT_EQ(::stat(disk.path().c_str(), &diskStatus), 0);
-  ASSERT_EQ(::stat(memory.path().c_str(), &memoryStatus), 0);
-  ASSERT_NE(diskStatus.st_dev, memoryStatus.st_dev)
-      << disk.path() << " and /dev/shm must be on different file systems";
-  const std::string source = memory.file("STACK_1.pdf");
-  const std::string target = disk.file("STACK_1.pdf");
+  const FoldersOnTwoFileSystems folders;
+  ASSERT_TRUE(folders.apart());
+  const std::string source = folders.memory.file("STACK_1.pdf");
+  const std::string target = folders.disk.file("STACK_1.pdf");
   writeText(source, "%PDF-1.7 stack");
 
   ferrowin_test::DiskCalls calls;

@@ -97,17 +97,9 @@ void expectWholePdfs(const fs::path& folder, const std::string& when) {
   }
 }
 
-std::set<std::string> entriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 TEST(JobCrash, KilledRunsLeaveNoDamageAndTheNextRunCleansUp) {
   const fs::path temporary = fs::temp_directory_path();
-  const std::set<std::string> temporaryBefore = entriesOf(temporary);
+  const std::set<std::string> temporaryBefore = namesIn(temporary);
 
   // The kills come first: this process forks before it runs a job itself.
   Project project;
@@ -178,7 +170,7 @@ TEST(JobCrash, KilledRunsLeaveNoDamageAndTheNextRunCleansUp) {
   for (const Project* copy : {&untouched, &project}) {
     temporaryAfter.insert(fs::relative(copy->path, temporary).begin()->string());
   }
-  EXPECT_EQ(entriesOf(temporary), temporaryAfter);
+  EXPECT_EQ(namesIn(temporary), temporaryAfter);
 }
 
 }  // namespace
