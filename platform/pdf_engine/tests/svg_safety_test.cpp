@@ -110,6 +110,28 @@ TEST(EngineSvgSafety, ElementsNestingAndCopiesAreBounded) {
   expectRefused(dir, cases);
 }
 
+// A gzip-compressed file (.svgz) is unpacked, within the same bound as a plain one.
+TEST(EngineSvgSafety, CompressedFilesAreUnpackedWithinTheBound) {
+  ScratchDir dir;
+  const std::string plain = dir.file("plain.svg");
+  std::ofstream(plain) << kOpen << R"(<rect width="20" height="20" fill="#0f0"/></svg>)";
+  run("gzip -c " + plain + " > " + dir.file("drawing.svgz"));
+  run("head -c 34000000 /dev/zero | gzip -c > " + dir.file("padded.svgz"));
+  run("head -c 60 " + dir.file("drawing.svgz") + " > " + dir.file("cut.svgz"));
+  Engine p;
+  const std::string drawing = dir.file("drawing.svgz");
+  EXPECT_GE(PDF_load_graphics(p, "auto", drawing.c_str(), 0, ""), 0) << PDF_get_errmsg(p);
+  const struct {
+    std::string file, why;
+  } cases[] = {{dir.file("padded.svgz"), "it unpacks to more than 32 MB"},
+               {dir.file("cut.svgz"), "its compressed data is damaged"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(-1, PDF_load_graphics(p, "auto", c.file.c_str(), 0, "")) << c.file;
+    EXPECT_THAT(PDF_get_errmsg(p),
+                HasSubstr("SVG file '" + c.file + "' cannot be used (" + c.why + ")"));
+  }
+}
+
 // Within the bounds, and referring only to itself, a file draws as before.
 TEST(EngineSvgSafety, ReferencesWithinTheFileDraw) {
   ScratchDir dir;

@@ -1,5 +1,6 @@
 #include "image/svg_check.h"
 
+#include <zlib.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -171,6 +172,28 @@ class SvgChecker {
 
 void cannotUseSvg(const std::string& shown, const std::string& why) {
   throw EngineError(kErrFile, "SVG file '" + shown + "' cannot be used (" + why + ")");
+}
+
+std::string svgText(std::string bytes, const std::string& shown) {
+  if (bytes.size() < 2 || bytes[0] != '\x1f' || bytes[1] != '\x8b') return bytes;
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) throw std::bad_alloc();
+  stream.next_in = reinterpret_cast<Bytef*>(bytes.data());
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  std::string text;
+  char chunk[65536];
+  int status = Z_OK;
+  while (status == Z_OK && text.size() <= static_cast<size_t>(kMaxSvgFileBytes)) {
+    stream.next_out = reinterpret_cast<Bytef*>(chunk);
+    stream.avail_out = sizeof chunk;
+    status = inflate(&stream, Z_NO_FLUSH);
+    text.append(chunk, sizeof chunk - stream.avail_out);
+  }
+  inflateEnd(&stream);
+  if (text.size() > static_cast<size_t>(kMaxSvgFileBytes))
+    cannotUseSvg(shown, "it unpacks to more than " + intText(kMaxSvgFileBytes >> 20) + " MB");
+  if (status != Z_STREAM_END) cannotUseSvg(shown, "its compressed data is damaged");
+  return text;
 }
 
 void checkSvg(const std::string& text, const std::string& shown) {

@@ -15,6 +15,10 @@ constexpr long long kMaxSvgElements = 200000;
 // Elements within elements, a <use> and what it copies counting as nested.
 constexpr int kMaxSvgDepth = 256;
 
+// The XML of an SVG file's bytes, unpacked when they are gzip-compressed
+// (.svgz); refused beyond kMaxSvgFileBytes unpacked or when damaged.
+std::string svgText(std::string bytes, const std::string& shown);
+
 // Throws EngineError "SVG file '<shown>' cannot be used (<why>)".
 [[noreturn]] void cannotUseSvg(const std::string& shown, const std::string& why);
 

@@ -62,7 +62,7 @@ std::string errorText(const GError* error, const char* fallback) {
 }  // namespace
 
 std::unique_ptr<VectorGraphics> loadSvg(const std::string& path, const std::string& shown) {
-  const std::string text = readInputFile(path, shown, "SVG", kMaxSvgFileBytes);
+  const std::string text = svgText(readInputFile(path, shown, "SVG", kMaxSvgFileBytes), shown);
   checkSvg(text, shown);
   // Declared before the surface, which writes its last bytes when it is
   // destroyed, also when drawing fails.
