@@ -63,22 +63,8 @@ TEST(EngineHostileFiles, ImagesAndGraphicsAreRefusedNamingTheFile) {
 TEST(EngineHostileFiles, PdfWhoseStreamLengthReachesThePageTreeIsWritten) {
   ScratchDir dir;
   const std::string out = dir.file("out.pdf");
-  {
-    Engine p;
-    ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, "linearize=true objectstreams={other}"));
-    const int doc =
-        PDF_open_pdi_document(p, hostile("page-tree-via-stream-length.min.pdf").c_str(), 0, "");
-    ASSERT_GE(doc, 0) << PDF_get_errmsg(p);
-    const int page = PDF_open_pdi_page(p, doc, 1, "");
-    ASSERT_GE(page, 0) << PDF_get_errmsg(p);
-    PDF_begin_page_ext(p, 10, 10, "");
-    PDF_fit_pdi_page(p, page, 0, 0, "adjustpage");
-    PDF_end_page_ext(p, "");
-    PDF_close_pdi_page(p, page);
-    PDF_close_pdi_document(p, doc);
-    PDF_end_document(p, "");
-    EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
-  }
+  placeFirstPage(hostile("page-tree-via-stream-length.min.pdf"), out,
+                 "linearize=true objectstreams={other}", "adjustpage");
   EXPECT_EQ(0, runStatus("qpdf --check " + out));
   EXPECT_THAT(squeeze(run("pdfinfo " + out)), HasSubstr("Pages: 1"));
 }
