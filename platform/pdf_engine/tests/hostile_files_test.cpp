@@ -39,6 +39,9 @@ TEST(EngineHostileFiles, ImagesAndGraphicsAreRefusedNamingTheFile) {
       {"xinclude-empty-href.min.svg", true, "cannot be used (it is not well-formed XML"},
       // A gradient cairo draws without end.
       {"radial-focal-reflect.min.svg", true, "cannot be used (its drawing is larger than 32 MB)"},
+      // The same in fewer bytes: a few million numbers that would cost gigabytes as objects.
+      {"radial-focal-on-the-edge.svg", true,
+       "cannot be used (its drawing has more than 1000000 values)"},
   };
   ScratchDir dir;
   const std::string out = dir.file("out.pdf");

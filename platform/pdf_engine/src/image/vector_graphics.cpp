@@ -6,6 +6,7 @@
 #include <qpdf/BufferInputSource.hh>
 
 #include <algorithm>
+#include <string_view>
 
 #include "image/input_file.h"
 #include "image/svg_check.h"
@@ -50,6 +51,33 @@ cairo_status_t appendPdf(void* closure, const unsigned char* data, unsigned int 
   }
   drawn->bytes.append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
+}
+
+// A drawing may have at most this many values (numbers, names, references …)
+// outside stream data. qpdf makes an object of each, about a hundred bytes,
+// and a gradient cairo repeats without end writes millions of them in few
+// bytes.
+constexpr size_t kMaxDrawnValues = 1000000;
+
+size_t drawnValues(std::string_view pdf) {
+  size_t values = 0;
+  bool inValue = false;
+  for (size_t at = 0; at < pdf.size(); ++at) {
+    if (pdf.compare(at, 6, "stream") == 0 && at + 6 < pdf.size() &&
+        (pdf[at + 6] == '\r' || pdf[at + 6] == '\n')) {
+      const size_t end = pdf.find("endstream", at + 6);
+      if (end == std::string_view::npos) break;
+      at = end + 8;
+      inValue = false;
+      continue;
+    }
+    const char c = pdf[at];
+    const bool separates = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '[' ||
+                           c == ']' || c == '<' || c == '>' || c == '/' || c == '(' || c == ')';
+    if (!separates && !inValue) ++values;
+    inValue = !separates;
+  }
+  return values;
 }
 
 // librsvg's messages may end in a line break.
@@ -104,6 +132,8 @@ std::unique_ptr<VectorGraphics> loadSvg(const std::string& path, const std::stri
     cannotUseSvg(shown, "its drawing is larger than " + intText(kMaxDrawnBytes >> 20) + " MB");
   if (cairo_surface_status(refs.surface) != CAIRO_STATUS_SUCCESS)
     cannotUseSvg(shown, cairo_status_to_string(cairo_surface_status(refs.surface)));
+  if (drawnValues(drawn.bytes) > kMaxDrawnValues)
+    cannotUseSvg(shown, "its drawing has more than " + intText(kMaxDrawnValues) + " values");
 
   std::shared_ptr<QPDF> pdf = newQuietPdf();
   // The input source owns the drawn file, which qpdf reads as long as the
