@@ -94,7 +94,7 @@ class MyForm : public Gtk::Box {
   // The colour of the page the tiles lie on.
   KivColor pageColour() const;
   std::string choose(const std::string& dutch, const std::string& english) const;
-  // "Customer: " and the customer of the root, to the log.
+  // The root's announcement (rootAnnouncement) to the log.
   void fireCustomer();
 
   Context context_;
