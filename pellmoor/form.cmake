@@ -93,7 +93,8 @@ set_tests_properties(pellmoor_command_line_end_to_end PROPERTIES LABELS gui TIME
 add_executable(pellmoor_theme_colours tests/look/theme_colours.cpp)
 target_link_libraries(pellmoor_theme_colours PRIVATE pkg_simple_runner)
 add_test(NAME pellmoor_look
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/look/look_e2e.py
+  COMMAND ${FERROWIN_TEST_LAUNCHER}
+    /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/look/look_e2e.py
     ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples $<TARGET_FILE:pellmoor_theme_colours>
     ${CMAKE_BINARY_DIR}/test-output/look)
 set_tests_properties(pellmoor_look PROPERTIES LABELS gui TIMEOUT 600)
