@@ -296,6 +296,15 @@ void MyForm::rebuildTags() {
           },
       .decorationBuilder = [this](const std::string& tile) { return decorationOf(tile); },
       .textStyleBuilder = [this](const std::string& tile) { return textStyleOf(tile); },
+      .selectedBuilder =
+          [this](const std::string& tile) {
+            return context_.form.isSelected(context_.form.getFileFromTag(tile));
+          },
+      .editNameBuilder =
+          [this](const std::string& tile) {
+            return choose("Bewerk pakbon tekst", "Edit picklist text") + ": " +
+                   tile.substr(tile.find('\n') + 1);
+          },
   };
   // The tiles are made anew only when what they show has changed.
   std::string shown = busy ? "busy" : "idle";
