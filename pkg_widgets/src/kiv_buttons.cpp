@@ -148,6 +148,8 @@ void KivIconButton::rebuild() {
                                ? fields_.accessibleName
                                : std::string(kivIconsName(fields_.icon));
   button_->get_accessible()->set_name(name);
+  // The part around the button says what it holds.
+  get_accessible()->set_name(name);
   setDisabled(fields_.disabled);
   setCursor(*button_, !fields_.disabled);
 }
@@ -203,9 +205,9 @@ void KivFilledButton::rebuild() {
   const bool showsTooltip = !tooltip.empty() && tooltip != caption;
   button_.set_has_tooltip(showsTooltip);
   button_.set_tooltip_text(showsTooltip ? tooltip : "");
-  button_.get_accessible()->set_name(!caption.empty()   ? caption
-                                     : !tooltip.empty() ? tooltip
-                                                        : "button");
+  const std::string name = !caption.empty() ? caption : !tooltip.empty() ? tooltip : "button";
+  button_.get_accessible()->set_name(name);
+  get_accessible()->set_name(name);
   setDisabled(fields_.disabled);
   setCursor(button_, !fields_.disabled);
 }

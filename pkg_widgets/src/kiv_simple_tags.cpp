@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "pkg_core/number_text.h"
 #include "pkg_themes/kiv_theme_css.h"
@@ -119,6 +121,7 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
   signal_realize().connect(
       [this] { get_window()->set_cursor(Gdk::Cursor::create(get_display(), fields_.cursor)); });
   get_accessible()->set_name(fields_.tag);
+  row_.get_accessible()->set_name(fields_.tag);
   set_opacity(0);
   fade_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
     if (fadeStart_ < 0) fadeStart_ = clock->get_frame_time();
@@ -160,6 +163,14 @@ KivSimpleTags::KivSimpleTags(Fields fields) {
 
 void KivSimpleTags::update(Fields fields) {
   fields_ = std::move(fields);
+  // The keyboard focus stays on the same part of the same place when the
+  // tags are made anew.
+  std::optional<std::pair<std::size_t, bool>> focused;
+  const auto shown = containers();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i]->control().is_focus()) focused = {i, false};
+    if (shown[i]->editButton().button().is_focus()) focused = {i, true};
+  }
   for (Gtk::Widget* child : get_children()) remove(*child);
   set_column_spacing(static_cast<guint>(std::lround(fields_.spacing)));
   for (const std::string& tag : fields_.tags) {
@@ -175,6 +186,10 @@ void KivSimpleTags::update(Fields fields) {
     add(*slot);
   }
   show_all();
+  if (const auto made = containers(); focused && focused->first < made.size()) {
+    KivSimpleTagsContainer& tag = *made[focused->first];
+    (focused->second ? tag.editButton().button() : tag.control()).grab_focus();
+  }
 }
 
 std::vector<KivSimpleTagsContainer*> KivSimpleTags::containers() const {

@@ -91,11 +91,12 @@ TEST_F(KivSimpleTagsGui, TagsAreTogglesTheKeyboardReachesAndTogglesInReadingOrde
         << "the list item holding the tag is named after it";
   }
 
-  // From the window's start: each tag's text, then its edit icon.
+  // The window starts on the first tag's text; then each tag's text, then
+  // its edit icon.
   ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(tags.gobj()));
-  const std::vector<Gtk::Widget*> order = {&boxes[0]->control(), &boxes[0]->editButton().button(),
-                                           &boxes[1]->control(), &boxes[1]->editButton().button(),
-                                           &boxes[2]->control()};
+  EXPECT_TRUE(boxes[0]->control().has_focus());
+  const std::vector<Gtk::Widget*> order = {&boxes[0]->editButton().button(), &boxes[1]->control(),
+                                           &boxes[1]->editButton().button(), &boxes[2]->control()};
   for (Gtk::Widget* expected : order) {
     ferrowin_test::real_input::key(GDK_KEY_Tab);
     EXPECT_TRUE(expected->has_focus()) << ferrowin_test::accessibleName(*expected);
@@ -114,6 +115,9 @@ TEST_F(KivSimpleTagsGui, TagsAreTogglesTheKeyboardReachesAndTogglesInReadingOrde
   selected = {"lijst C"};
   tags.update(fields);
   boxes = tags.containers();
+  EXPECT_TRUE(boxes[1]->control().has_focus()) << "the focus stays on the tag made anew";
+  ferrowin_test::real_input::key(GDK_KEY_Tab);
+  EXPECT_TRUE(boxes[1]->editButton().button().has_focus());
   EXPECT_FALSE(hasState(boxes[1]->control(), ATK_STATE_CHECKED));
   EXPECT_TRUE(hasState(boxes[2]->control(), ATK_STATE_CHECKED));
   ferrowin_test::click(boxes[0]->text());

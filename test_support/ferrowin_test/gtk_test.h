@@ -58,6 +58,10 @@ class TestWindow {
 
 // The widget as drawn, on an image of its allocated size.
 inline Cairo::RefPtr<Cairo::ImageSurface> snapshot(Gtk::Widget& widget) {
+  // A size change still waiting for the next frame is made first: drawing a
+  // widget whose size is not given yet is a fault.
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget.gobj());
+  if (GTK_IS_CONTAINER(toplevel)) gtk_container_check_resize(GTK_CONTAINER(toplevel));
   auto image =
       Cairo::ImageSurface::create(Cairo::FORMAT_ARGB32, std::max(1, widget.get_allocated_width()),
                                   std::max(1, widget.get_allocated_height()));
