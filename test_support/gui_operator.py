@@ -46,21 +46,32 @@ def _run(*arguments):
                    capture_output=True, text=True)
 
 
-def walk(node):
-    """The node and everything below it, depth first; nodes that vanish while
-    the tree is read are passed over."""
+def children(node):
+    """The node's children, or None for a node gone meanwhile; children that
+    vanish while the tree is read are passed over."""
     try:
         count = node.childCount
     except Exception:
-        return
-    yield node
+        return None
+    found = []
     for index in range(count):
         try:
             child = node.getChildAtIndex(index)
         except Exception:
             continue
         if child is not None:
-            yield from walk(child)
+            found.append(child)
+    return found
+
+
+def walk(node):
+    """The node and everything below it, depth first."""
+    below = children(node)
+    if below is None:
+        return
+    yield node
+    for child in below:
+        yield from walk(child)
 
 
 def has_state(node, state):
@@ -160,17 +171,8 @@ def tree_dump(root):
 
     def visit(node, depth):
         lines.append("  " * depth + describe(node))
-        try:
-            count = node.childCount
-        except Exception:
-            return
-        for index in range(count):
-            try:
-                child = node.getChildAtIndex(index)
-            except Exception:
-                continue
-            if child is not None:
-                visit(child, depth + 1)
+        for child in children(node) or []:
+            visit(child, depth + 1)
 
     visit(root, 0)
     return "\n".join(lines) + "\n"
@@ -182,17 +184,12 @@ def nameless(root):
     faults = []
 
     def visit(node):
-        holds = False
-        try:
-            count = node.childCount
-        except Exception:
+        below = children(node)
+        if below is None:
             return False
-        for index in range(count):
-            try:
-                child = node.getChildAtIndex(index)
-            except Exception:
-                continue
-            if child is not None and visit(child):
+        holds = False
+        for child in below:
+            if visit(child):
                 holds = True
         if not showing(node):
             return False

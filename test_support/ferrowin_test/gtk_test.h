@@ -95,6 +95,9 @@ inline void drag(Gtk::Widget& widget, const std::vector<std::pair<double, double
       moveTo(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
     }
   }
+  // GTK hands motion on at the next frame: the stroke reaches its last point
+  // before the button comes up.
+  real_input::settle(std::chrono::milliseconds(50));
   real_input::pointerButton(1, false);
   real_input::settle();
 }

@@ -200,9 +200,11 @@ def tab_to(app, test, limit=80, backwards=False):
     passes `test`; returns it."""
     for _ in range(limit):
         gui_operator.key("shift+Tab" if backwards else "Tab")
-        node = wait_for("a control with the keyboard focus", lambda: gui_operator.focused(app),
-                        timeout=5)
-        if test(node):
+        # A control made of parts (the language menu's button) may tell
+        # assistive technology nothing of its focus.
+        time.sleep(0.2)
+        node = gui_operator.focused(app)
+        if node is not None and test(node):
             return node
     raise Failure("the Tab key never reached the control")
 
@@ -240,7 +242,10 @@ def choose_by_keyboard(operator, app, project, artefacts, session):
     # The form takes no keys while it reads the project's spreadsheets.
     wait_for("the form ready", lambda: operator.enabled(operator.named(
         app, SHOP_COPIES_BUTTON, role="push button")))
+    tile_of(operator, app, LISTS[0])
+    time.sleep(1)
     gui_operator.focus_window("Pellmoor")
+    time.sleep(0.5)
     tab_to(app, lambda n: re.match(SHOP_COPIES_BUTTON, n.name or ""))
     gui_operator.key("Return")
     choose_in_file_dialog(operator, app, os.path.join(project, SHOP_COPIES))
