@@ -73,11 +73,11 @@ set_target_properties(libpellmoor PROPERTIES
 
 # The operator's whole path through the real program, in a private desktop
 # of its own (it starts its own X server and accessibility bus).
-foreach(scenario run dry-run abort missing-root)
+foreach(scenario run dry-run abort missing-root keyboard screen-reader)
   add_test(NAME pellmoor_end_to_end_${scenario}
     COMMAND ${FERROWIN_TEST_LAUNCHER}
       /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ferrowin_e2e.py ${scenario}
-      ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/end-to-end)
+      ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/test-output/end-to-end)
   set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 900)
 endforeach()
 

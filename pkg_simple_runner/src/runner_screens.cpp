@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/runner_screens.h"
 
+#include <algorithm>
+
 #include "feedback_overlay/feedback_overlay.h"
 #include "pkg_core/kiv_build_version.h"
 #include "pkg_dark_mode/kiv_dark_mode_model.h"
@@ -65,6 +67,26 @@ Gtk::Box* titleRow(const std::string& title, std::vector<std::unique_ptr<Gtk::Wi
   row->pack_start(*label, false, false);
   return row;
 }
+
+// An overlay whose Tab order is its main child, then the parts laid over it
+// in the order they were added. (GTK would sort the parts laid over by their
+// places inside their own windows, which puts them first.)
+class ReadingOrderOverlay : public Gtk::Overlay {
+ protected:
+  bool on_focus(Gtk::DirectionType direction) override {
+    if (direction != Gtk::DIR_TAB_FORWARD && direction != Gtk::DIR_TAB_BACKWARD)
+      return Gtk::Overlay::on_focus(direction);
+    std::vector<Gtk::Widget*> parts;
+    forall([&parts](Gtk::Widget& part) { parts.push_back(&part); });
+    if (direction == Gtk::DIR_TAB_BACKWARD) std::reverse(parts.begin(), parts.end());
+    auto at = std::find(parts.begin(), parts.end(), get_focus_child());
+    if (at == parts.end()) at = parts.begin();
+    for (; at != parts.end(); ++at) {
+      if ((*at)->get_visible() && (*at)->child_focus(direction)) return true;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -508,7 +530,7 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   parts_.emplace_back(appBar);
 
   // Body: the form over the runner, the progress box and the footer on top.
-  auto* body = new Gtk::Overlay();
+  auto* body = new ReadingOrderOverlay();
   parts_.emplace_back(body);
   auto* column = new Gtk::Box(Gtk::ORIENTATION_VERTICAL);
   parts_.emplace_back(column);

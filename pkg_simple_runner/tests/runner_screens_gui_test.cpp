@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "feedback_overlay/feedback_overlay.h"
@@ -14,6 +15,7 @@
 #include "pkg_simple_runner/simple_runner.h"
 #include "pkg_state_management/kiv_frame_scheduler.h"
 #include "pkg_themes/kiv_theme_model.h"
+#include "pkg_widgets/kiv_footer.h"
 #include "pkg_widgets/kiv_screen_host.h"
 #include "pkg_widgets/kiv_screen_style.h"
 
@@ -123,6 +125,58 @@ TEST_F(RunnerPage, StartFollowsTheFormAndBusyHidesItBehindTheProgressBox) {
   provided<BusyProvider>().setBusy(false);
   ASSERT_TRUE(pumpUntil([&] { return start.get_visible(); }));
   EXPECT_FALSE(page->progress().get_visible());
+}
+
+TEST_F(RunnerPage, TabGoesThroughTheAppBarTheRunnerAndTheFooterInReadingOrder) {
+  provided<KivLocaleModel>().setLocale("en_US");
+  provided<MyFormIsValidProvider>().setIsValid(true);
+  auto& start = page->runner().startButton();
+  ASSERT_TRUE(pumpUntil([&] { return start.button().is_sensitive(); }));
+  ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(page->gobj()));
+  const auto focusName = [&] {
+    Gtk::Widget* focus = window->window().get_focus();
+    return focus != nullptr ? ferrowin_test::accessibleName(*focus) : std::string();
+  };
+  std::vector<std::string> stops;
+  for (int tab = 0; tab < 30; ++tab) {
+    ferrowin_test::real_input::key(GDK_KEY_Tab);
+    if (!stops.empty() && focusName() == stops.front()) break;
+    stops.push_back(focusName());
+  }
+  const auto place = [&](const std::string& name) {
+    return std::find(stops.begin(), stops.end(), name) - stops.begin();
+  };
+  for (const std::string name : {"dark mode", "Start processing", "About Pellmoor", "Feedback"}) {
+    EXPECT_LT(place(name), static_cast<long>(stops.size())) << name << " is not reached";
+  }
+  EXPECT_LT(place("dark mode"), place("Start processing"));
+  EXPECT_LT(place("Start processing"), place("About Pellmoor")) << "the footer comes last";
+  EXPECT_LT(place("About Pellmoor"), place("Feedback"));
+  // Shift+Tab goes back the same way.
+  window->window().set_focus(start.button());
+  ferrowin_test::real_input::key(GDK_KEY_Tab);
+  EXPECT_EQ(focusName(), stops.at(place("Start processing") + 1));
+  ferrowin_test::real_input::key(GDK_KEY_Tab, {GDK_KEY_Shift_L});
+  EXPECT_EQ(focusName(), "Start processing");
+}
+
+// The first part of type T below `widget`, or null.
+template <class T>
+T* partOf(Gtk::Widget& widget) {
+  if (auto* part = dynamic_cast<T*>(&widget)) return part;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (T* part = partOf<T>(*child)) return part;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(RunnerPage, TheFootersLogoOpensTheAboutDialogOnAClick) {
+  auto* about = partOf<KivAbout>(*page);
+  ASSERT_NE(about, nullptr);
+  ferrowin_test::click(*about);
+  EXPECT_TRUE(pumpUntil([&] { return about->dialog() != nullptr; }));
 }
 
 TEST_F(RunnerPage, AReadyEventShowsTheNoticeAndAnExceptionTheToast) {
