@@ -24,8 +24,10 @@ target_sources(pellmoor PRIVATE
 
 ferrowin_add_gtest(pellmoor_form_gui_tests LABEL gui
   SOURCES
+    tests/form/job_page_layout_gui_test.cpp
     tests/form/my_form_gui_test.cpp
   LIBS pellmoor PkgConfig::LIBZIP
+  ENVIRONMENT FERROWIN_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output/pellmoor_form_gui_tests
 )
 
 # The application library that the user-interface engine loads from the

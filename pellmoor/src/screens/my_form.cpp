@@ -107,7 +107,8 @@ MyForm::MyForm(Context context)
   listScroll_.set_propagate_natural_height(true);
   listScroll_.set_max_content_height(kListAreaHeightShare * kInitialWindowHeight);
   listScroll_.add(listBox_);
-  listArea_.frame().add(listScroll_);
+  listColumn_.pack_start(listScroll_, Gtk::PACK_EXPAND_WIDGET);
+  listArea_.frame().add(listColumn_);
   pack_start(listArea_, Gtk::PACK_SHRINK);
   // The lists never take more than their share of the window's height.
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
@@ -325,7 +326,7 @@ void MyForm::rebuildSelectionBar() {
   if (shown == shownSelectionBar_) return;
   shownSelectionBar_ = shown;
   if (selectionBar_ != nullptr) {
-    listBox_.remove(*selectionBar_);
+    listColumn_.remove(*selectionBar_);
     selectionBar_ = nullptr;
   }
   if (context_.form.files().empty()) return;
@@ -362,7 +363,7 @@ void MyForm::rebuildSelectionBar() {
   });
   bar->pack_start(*caption, Gtk::PACK_SHRINK);
   selectionBar_ = bar;
-  listBox_.pack_start(*bar, Gtk::PACK_SHRINK);
+  listColumn_.pack_start(*bar, Gtk::PACK_SHRINK);
 }
 
 void MyForm::onProjectRootSelected(const std::string& folder) {
