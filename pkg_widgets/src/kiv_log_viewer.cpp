@@ -1,5 +1,6 @@
 #include "pkg_widgets/kiv_log_viewer.h"
 
+#include <glibmm/regex.h>
 #include <gtkmm/adjustment.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/scrollbar.h>
@@ -25,15 +26,10 @@ std::size_t firstWithin(std::size_t first, std::size_t size, double limit) {
 
 // The line's message split at its line feeds: each part is a text line of
 // its own, under the first one's message column.
-std::vector<std::string> paragraphsOf(const std::string& message) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t feed = message.find('\n'); feed != std::string::npos;
-       feed = message.find('\n', start)) {
-    parts.push_back(message.substr(start, feed - start));
-    start = feed + 1;
-  }
-  parts.push_back(message.substr(start));
+std::vector<Glib::ustring> paragraphsOf(const std::string& message) {
+  std::vector<Glib::ustring> parts = Glib::Regex::split_simple("\n", message);
+  // The splitter gives no part at all for an empty message.
+  if (parts.empty()) parts.emplace_back();
   return parts;
 }
 
@@ -167,7 +163,7 @@ void KivLogViewer::refresh() {
 }
 
 void KivLogViewer::append(const KivLogInfo& line) {
-  const std::vector<std::string> parts = paragraphsOf(line.message());
+  const std::vector<Glib::ustring> parts = paragraphsOf(line.message());
   const auto message = messageTag(kivLogSeverityColor(line.severity()), line.bold());
   auto at = buffer_->end();
   if (!paragraphs_.empty()) at = buffer_->insert_with_tag(at, "\n", lineTag_);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../test_folder.h"
+#include "answering_dialogs.h"
 #include "ferrowin_test/gtk_test.h"
 #include "ferrowin_test/test_output.h"
 #include "pellmoor/my_form.h"
@@ -13,16 +14,6 @@ namespace {
 
 using ferrowin_test::click;
 using ferrowin_test::pumpUntil;
-
-class AnsweringDialogs : public KivPathDialogs {
- public:
-  void pickFile(const std::string&, const std::string&, const std::vector<std::string>&,
-                Done done) override {
-    done(next, nullptr);
-  }
-  void pickDirectory(const std::string&, Done done) override { done(next, nullptr); }
-  std::optional<std::string> next;
-};
 
 const char* const kList =
     "\t\t\t@path+out\tpdf\n"
