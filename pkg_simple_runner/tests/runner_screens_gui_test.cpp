@@ -195,7 +195,7 @@ TEST_F(RunnerPage, WhenARunEndsItsVerdictAndReadyLineAreInSight) {
   // The log scrolls once the last lines have come.
   ferrowin_test::pump(std::chrono::milliseconds(500));
   ferrowin_test::snapshot(window->window())
-      ->write_to_png(ferrowin_test::testOutputFile("run-ended", "runner-page.png").string());
+      ->write_to_png(ferrowin_test::testOutputFile("run-ended.png").string());
   EXPECT_GT(log.get_buffer()->get_line_count(), 300) << "not every line is shown after the run";
   EXPECT_TRUE(inSight(log, 0)) << "the verdict is out of sight";
   const int ready = lineFromEnd(log, "Ready (");
@@ -279,7 +279,7 @@ TEST_F(RunnerPage, TheFeedbackOverlayTakesTheLightAndTheDarkLook) {
   KivThemeStyleSheet sheet(
       provided<KivThemeModel>(), provided<KivDarkModeModel>(), [] { return false; },
       [&](const std::string& css) { style.load(css); });
-  const std::filesystem::path shots(::testing::TempDir());
+  const std::filesystem::path shots = ferrowin_test::testOutputFile("");
   double light = 0;
   for (const char* mode : {"light", "dark"}) {
     if (std::string(mode) == "dark") {

@@ -142,7 +142,7 @@ TEST_F(JobPage, TwelveListsScrollInTheirAreaAndLeaveTheSelectionBarAndEightLogLi
   ASSERT_TRUE(pumpUntil([&] { return log.get_buffer()->get_line_count() >= 40; }));
   ferrowin_test::pump(std::chrono::milliseconds(300));
   ferrowin_test::snapshot(window->window())
-      ->write_to_png(ferrowin_test::testOutputFile("twelve-lists", "job-page.png").string());
+      ->write_to_png(ferrowin_test::testOutputFile("job-page-twelve-lists.png").string());
 
   // The tiles scroll in their own area.
   auto tiles = formView->listScroll().get_vadjustment();
