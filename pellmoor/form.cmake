@@ -26,6 +26,7 @@ target_sources(pellmoor PRIVATE
 
 ferrowin_add_gtest(pellmoor_form_gui_tests LABEL gui
   SOURCES
+    tests/form/job_page_layout_gui_test.cpp
     tests/form/my_form_gui_test.cpp
   LIBS pellmoor PkgConfig::LIBZIP
 )

@@ -26,6 +26,8 @@ namespace {
 // window, so small print stays readable in the mail.
 constexpr double kFeedbackPixelRatio = 3;
 
+constexpr int kLogLinesInSight = 8;
+
 void styleRules(Gtk::Widget& widget, const std::string& rules) {
   auto provider = Gtk::CssProvider::create();
   provider->load_from_data(rules);
@@ -314,6 +316,8 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
       std::make_unique<KivLogViewer>(WorkerRunnerModel::store(), timers_, KivLogViewer::Fields{});
   log_->get_accessible()->set_name("Log");
   log_->get_style_context()->add_class("worker-runner-log");
+  // However much the form above takes, the log keeps its last lines in sight.
+  log_->view().set_min_content_height(log_->heightOfLines(kLogLinesInSight));
   column_.pack_start(*log_, true, true);
   auto* line = Gtk::make_managed<Gtk::Separator>();
   column_.pack_start(*line, false, false);
@@ -338,6 +342,10 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
   follow(*model_);
   follow(formParameters_);
   follow(KivProvider<BusyProvider>::of(position));
+  // The log follows the start and the end of a run at once, not at the next
+  // rebuild: a short run may be over before that.
+  auto& busy = KivProvider<BusyProvider>::of(position);
+  listeners_.emplace_back(&busy, busy.addListener([this] { updateLog(); }));
   follow(KivProvider<QueueProvider>::of(position));
   follow(KivProvider<MyFormIsValidProvider>::of(position));
   if (auto* locale = KivProvider<KivLocaleModel>::maybeOf(position)) follow(*locale);
@@ -361,6 +369,17 @@ void WorkerRunnerView::requestRebuild() {
       this);
 }
 
+void WorkerRunnerView::updateLog() {
+  const bool busy = KivProvider<BusyProvider>::of(position_).busy();
+  std::optional<KivColor> logBackground;
+  if (const KivThemeData* theme = kivThemeAt(position_)) {
+    logBackground = runnerColors(*theme).logBackground;
+  }
+  log_->update({.padding = 10,
+                .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity(),
+                .background = logBackground});
+}
+
 void WorkerRunnerView::startRun() {
   control_->process(formParameters_);
 }
@@ -369,13 +388,7 @@ void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
   const auto texts = textsAt(position_);
-  std::optional<KivColor> logBackground;
-  if (const KivThemeData* theme = kivThemeAt(position_)) {
-    logBackground = runnerColors(*theme).logBackground;
-  }
-  log_->update({.padding = 10,
-                .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity(),
-                .background = logBackground});
+  updateLog();
 
   for (auto* child : crumbs_.get_children()) crumbs_.remove(*child);
   bool first = true;

@@ -111,7 +111,8 @@ MyForm::MyForm(Context context)
   listScroll_.set_propagate_natural_height(true);
   listScroll_.set_max_content_height(kListAreaHeightShare * kInitialWindowHeight);
   listScroll_.add(listBox_);
-  listArea_.frame().add(listScroll_);
+  listColumn_.pack_start(listScroll_, Gtk::PACK_EXPAND_WIDGET);
+  listArea_.frame().add(listColumn_);
   pack_start(listArea_, Gtk::PACK_SHRINK);
   // The lists never take more than their share of the window's height.
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
@@ -360,7 +361,7 @@ void MyForm::rebuildSelectionBar() {
     for (std::size_t i = 0; focus != nullptr && i < controls.size(); ++i) {
       if (focus->is_ancestor(*controls[i])) focused = i;
     }
-    listBox_.remove(*selectionBar_);
+    listColumn_.remove(*selectionBar_);
     selectionBar_ = nullptr;
   }
   if (context_.form.files().empty()) return;
@@ -397,7 +398,7 @@ void MyForm::rebuildSelectionBar() {
   });
   bar->pack_start(*caption, Gtk::PACK_SHRINK);
   selectionBar_ = bar;
-  listBox_.pack_start(*bar, Gtk::PACK_SHRINK);
+  listColumn_.pack_start(*bar, Gtk::PACK_SHRINK);
   if (focused) {
     if (auto* control = dynamic_cast<KivIconButton*>(bar->get_children().at(*focused))) {
       bar->show_all();

@@ -111,10 +111,13 @@ class Operator:
         gui_operator.click(node)
 
     def log_lines(self, app):
-        log = self.named(app, "^Log$")
+        """The log's messages: it is one text of lines, each its time, a tab
+        and its message."""
+        log = self.find(app, lambda n: n.name == "Log" and n.getRoleName() == "text", first=True)
         if log is None:
             return []
-        return [n.name for n in self.find(log, lambda n: n.getRoleName() == "label")]
+        text = log.queryText().getText(0, -1)
+        return [line.split("\t", 1)[-1] for line in text.split("\n")]
 
 
 def choose_in_file_dialog(operator, app, path):

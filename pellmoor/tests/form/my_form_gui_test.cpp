@@ -6,6 +6,7 @@
 #include <map>
 
 #include "../test_folder.h"
+#include "answering_dialogs.h"
 #include "ferrowin_test/gtk_test.h"
 #include "pellmoor/label_editor_dialog.h"
 #include "pkg_core/file_extension.h"
@@ -32,17 +33,6 @@ class Preferences : public IApplication {
   std::string getCookie(const std::string& key) override { return values[key]; }
   void setCookie(const std::string& key, const std::string& value) override { values[key] = value; }
   std::map<std::string, std::string> values;
-};
-
-// Dialogs that answer at once with the next prepared path.
-class AnsweringDialogs : public KivPathDialogs {
- public:
-  void pickFile(const std::string&, const std::string&, const std::vector<std::string>&,
-                Done done) override {
-    done(next, nullptr);
-  }
-  void pickDirectory(const std::string&, Done done) override { done(next, nullptr); }
-  std::optional<std::string> next;
 };
 
 const char* const kList =

@@ -58,6 +58,15 @@ def application(process):
     return wait_for("the application on the accessibility bus", probe)
 
 
+def log_messages(app):
+    """The operator log's messages, a line each (the log is one text of lines,
+    each its time, a tab and its message)."""
+    log = find(app, name="Log", role=pyatspi.ROLE_TEXT, visible=False)
+    if log is None:
+        return []
+    return [line.split("\t", 1)[-1] for line in log.queryText().getText(0, -1).split("\n")]
+
+
 def value_of(node):
     return node.queryValue().currentValue
 
@@ -151,14 +160,15 @@ def scripted_and_aborted_runs(program, output):
     wait_for("three of seven", lambda: abs(value_of(secondary) - 3 / 7) < 1e-3)
     wait_for("the counters", lambda: find(app, name="1 / 2") and find(app, name="3 / 7"))
     screenshot(output, "3-busy")
-    wait_for("the end of the run", lambda: find(app, name="Completed with errors"))
+    wait_for("the end of the run", lambda: "Completed with errors" in log_messages(app))
+    messages = log_messages(app)
     for line in ("/projects/demo/list 1.xlsx", "Shop 12 has no @topvel", "Shop 14 has no address",
                  "Created stack: /projects/Error reports/stack 1.pdf",
                  "Duplicate headers detected in sheet", "Start"):
-        check(find(app, name=line, visible=False), "the log lacks: " + line)
-    check(find(app, contains="Winkel, Winkel", visible=False),
+        check(line in messages, "the log lacks: " + line)
+    check(any("Winkel, Winkel" in m for m in messages),
           "the exception's message is not in the log")
-    check(find(app, contains="Ready (0:00:", visible=False), "no ready line with the duration")
+    check(any(m.startswith("Ready (0:00:") for m in messages), "no ready line with the duration")
     crumbs = find(app, name="Breadcrumbs", visible=False)
     crumb_labels = [n.name for n in walk(crumbs) if n.getRole() == pyatspi.ROLE_LABEL]
     check(crumb_labels == ["Start", "Preparing", "Pass 1", "Ready"],
@@ -182,15 +192,13 @@ def scripted_and_aborted_runs(program, output):
                      lambda: (lambda b: b if b and b.getState().contains(pyatspi.STATE_SENSITIVE)
                               else None)(find(app, name="Abort processing", role=pyatspi.ROLE_PUSH_BUTTON)))
     wait_for("the waiting crumb", lambda: find(app, name="Waiting"))
-    check(find(app, name="Shop 14 has no address", visible=False) is None,
-          "the new run did not clear the log")
+    check("Shop 14 has no address" not in log_messages(app), "the new run did not clear the log")
     screenshot(output, "5-long-run")
     click(abort)
-    wait_for("the aborted message",
-             lambda: find(app, name="Processing is aborted, output may be incomplete (or removed)!"))
-    wait_for("the verdict", lambda: find(app, name="Completed with errors"))
-    check(find(app, name="Abort processing", role=pyatspi.ROLE_LABEL, visible=False),
-          "the worker's answer to the abort is missing")
+    wait_for("the aborted message", lambda: "Processing is aborted, output may be incomplete "
+             "(or removed)!" in log_messages(app))
+    wait_for("the verdict", lambda: "Completed with errors" in log_messages(app))
+    check("Abort processing" in log_messages(app), "the worker's answer to the abort is missing")
     screenshot(output, "6-aborted")
     wait_for("the aborted run's log file",
              lambda: "Abort processing" in open(log_file, encoding="utf-8").read())
