@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -179,6 +180,49 @@ TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
   EXPECT_THAT(pages[0], HasSubstr("BRAVO"));
   EXPECT_THAT(pages[0], HasSubstr("Main street 1"));
   EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Page size:       595 x 842 pts"));
+}
+
+// A damaged PDF placed on a template page or on its own is reported with the
+// engine's message, and the play goes on with the rest of the page.
+TEST_F(PlaceEngineTest, ADamagedPdfIsReportedAndThePlayGoesOn) {
+  auto block = std::make_shared<Pdfblock>();
+  block->name = "block_1";
+  block->llx = 0;
+  block->lly = 421;
+  block->urx = 595;
+  block->ury = 842;
+  auto blocks = std::make_shared<Blocks>(TokenList{block}, "", 10, std::nullopt);
+  auto templatePage = std::make_shared<Page>(TokenList{blocks});
+  templatePage->options = "";
+  auto templateDocument =
+      std::make_shared<Document>(TokenList{templatePage}, folder_ + "/template.pdf");
+
+  const std::string broken = folder_ + "/broken.pdf";
+  std::ofstream(broken) << "%PDF-1.7 cut short";
+  auto load = std::make_shared<Loadtemplate>();
+  load->name = "blocks";
+  load->filename = folder_ + "/template.pdf";
+  auto onTemplate = std::make_shared<Templatepdf>();
+  onTemplate->name = "block_1";
+  onTemplate->filename = broken;
+  auto onItsOwn = std::make_shared<Pdf>(broken, 1, 0, 0, 300, 200, std::nullopt);
+  auto placed = std::make_shared<Pdf>(source_, 2, 0, 0, 300, 200, std::nullopt);
+  auto page = std::make_shared<Page>(
+      TokenList{std::make_shared<Templatepage>(), onTemplate, onItsOwn, placed});
+  page->template_ = "blocks";
+  page->options = "";
+  auto document = std::make_shared<Document>(
+      TokenList{std::make_shared<Templates>(TokenList{load}), page}, folder_ + "/placed.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{templateDocument, document}), events);
+
+  const std::vector<std::string> errors = events.errors();
+  ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
+  for (const std::string& error : errors) {
+    // The engine's own message follows in brackets.
+    EXPECT_THAT(error, HasSubstr("Could not open pdi document " + broken + " (PDF file '"));
+  }
+  EXPECT_THAT(pageTexts(folder_ + "/placed.pdf"), ElementsAre("BRAVO"));
 }
 
 TEST_F(PlaceEngineTest, TextAnnotationsOfMergedPagesAreCopiedAndLinksAreNot) {
