@@ -132,6 +132,36 @@ TEST_F(PlaceEngineTest, ALandscapePageIsTurnedForAPortraitDocument) {
   EXPECT_THAT(pageTexts(out), ElementsAre("BRAVO", "ALPHA"));
 }
 
+TEST_F(PlaceEngineTest, APortraitPageInALandscapeDocumentComesOutWithItsRightEdgeUp) {
+  // A portrait page whose right edge carries a black band, and a small black
+  // square in its top left corner.
+  const std::string portrait = folder_ + "/portrait.pdf";
+  run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + portrait +
+      "' -c \"<</PageSize [300 400]>> setpagedevice 0 setgray 270 0 30 400 rectfill "
+      "0 360 40 40 rectfill showpage\"");
+  auto merge = std::make_shared<Mergepdf>(portrait, PageOrientation::landscape, 1);
+  auto document = std::make_shared<Document>(TokenList{merge}, folder_ + "/landscape.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{document}), events);
+  EXPECT_TRUE(events.errors().empty());
+
+  const std::string out = folder_ + "/landscape.pdf";
+  EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Page size:       400 x 300 pts"));
+  // A quarter turn counter-clockwise: the band lies along the top edge, the
+  // page's top left corner at the sheet's bottom left.
+  const engine_players::Raster page(out, 1);
+  const engine_players::Rgb black{0, 0, 0};
+  const engine_players::Rgb white{255, 255, 255};
+  for (const int x : {20, 200, 380}) {
+    EXPECT_EQ(page.at(x, 290), black) << "top edge at x " << x;
+    EXPECT_EQ(page.at(x, 150), white) << "middle at x " << x;
+  }
+  EXPECT_EQ(page.at(10, 150), white) << "left edge";
+  EXPECT_EQ(page.at(390, 150), white) << "right edge";
+  EXPECT_EQ(page.at(20, 20), black) << "the page's top left corner";
+  EXPECT_EQ(page.at(380, 20), white) << "the page's bottom left corner";
+}
+
 TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
   // The template: one page with the PDF block "block_1" in its upper half.
   auto block = std::make_shared<Pdfblock>();
