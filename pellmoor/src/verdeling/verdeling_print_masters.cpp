@@ -76,6 +76,9 @@ void Verdeling::_createDocumentPrintMasters(const Sheet& sheet, const Annotation
     const File target =
         VerdelingFiles::printMasterTarget(*outputDirectory_, outputString, header, total, offset);
     registerSourceFile(sheet, column, source);
+    // A print master left out gives no gathering entries either: the pick
+    // lists show what the run has made.
+    if (leftOutForMissingSource(target, {source})) continue;
 
     nlohmann::ordered_json metadata = nlohmann::ordered_json::object();
     if (offset) {
@@ -131,6 +134,8 @@ void Verdeling::_createOverview(const Sheet& sheet, const Annotations& annotatio
   if (!parameters_.dryRunPicklists && !runOutputs_.wasWritten(target)) {
     FileExtension::deleteSyncIfExists(target);
   }
+  // An earlier overview goes also when this one is left out.
+  if (leftOutForMissingSource(target, files)) return;
 
   const std::string production =
       StringExtension::capitalizeFirst(StringExtension::afterLast(annotations.fileAnnotation, "+"));
