@@ -84,8 +84,14 @@ void PellmoorWorker::run() {
 void PellmoorWorker::reportWhatWasMissing(const RunOutputs& runOutputs) {
   const RunnerSendPort& port = parameters_.sendPort;
   const PellmoorText& text = *parameters_.pellmoorText;
-  if (runOutputs.leftOut().empty()) return;
+  if (parameters_.unusedSpreadsheets.empty() && runOutputs.leftOut().empty()) return;
   port.send(std::string("."));
+  for (const std::filesystem::path& spreadsheet : parameters_.unusedSpreadsheets) {
+    SendPortExtension::sendWarning(
+        port, text.choose("Spreadsheet niet gebruikt, de job liep zonder zijn rijen: ",
+                          "Spreadsheet not used, the job ran without its rows: ") +
+                  spreadsheet.string());
+  }
   for (const std::string& output : runOutputs.leftOut()) {
     SendPortExtension::sendError(
         port, text.choose("Niet geschreven, een bronbestand ontbreekt of is onleesbaar: ",

@@ -113,4 +113,24 @@ TEST(JobMissingInput, OutputsLackingASourceAreLeftOutAndNamedAtTheEnd) {
   EXPECT_EQ(leftOut, expected);
 }
 
+TEST(JobMissingInput, ARunWithoutACustomerSpreadsheetsRowsEndsSayingWhichWasNotUsed) {
+  ProjectCopy project("Tovik/week05/lenteactie");
+  JobDriver driver;
+  PellmoorWorkerParameters parameters = driver.parameters(project.path);
+  parameters.selected = {project.list("lentefolder")};
+  parameters.dryRunPicklists = true;
+  parameters.unusedSpreadsheets = {project.path / "klant/winkelexemplaren.xlsx"};
+  const JobDriver::Result result = driver.run(parameters, withoutPauses());
+  ASSERT_EQ(errorText(result), "");
+
+  const std::vector<std::string> lines = describe(result.messages);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(
+      std::vector<std::string>(lines.end() - 2, lines.end()),
+      (std::vector<std::string>{"text: .",
+                                "warning: Spreadsheet not used, the job ran without its "
+                                "rows: " +
+                                    (project.path / "klant/winkelexemplaren.xlsx").string()}));
+}
+
 }  // namespace
