@@ -29,28 +29,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import DesktopSession  # noqa: E402
+from ferrowin_e2e import Failure, start_program, wait_for as until  # noqa: E402
 
 PROJECT = "orders/2027/Tovik/week03/voorjaarsactie"
 CARDS = "voorjaarsactie/kaarten, A5, 148x210, DZZB, digitaal"
 GONE = "pdf/kaart_haarverzorging_150_hv_silk.pdf"
 STACKS = "stacks_A5_148x210_DZZB_digitaal"
-
-
-class Failure(Exception):
-    pass
-
-
-def until(what, test, timeout=60.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        try:
-            found = test()
-        except Exception:  # the tree changes while the form is rebuilt
-            found = None
-        if found:
-            return found
-        time.sleep(0.2)
-    raise Failure("timed out waiting for " + what)
 
 
 class Screen:
@@ -110,25 +94,6 @@ class Screen:
         box = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
                         str(box.y + box.height // 2), "click", "1"], check=True)
-
-
-def start_ferrowin(screen, arguments, environment, output):
-    """Starts the program and waits for its window; a busy display may refuse
-    the very first connection, so a program that ends at once is started once
-    more."""
-    for attempt in range(2):
-        with open(output, "w") as log:
-            program = subprocess.Popen(arguments, env=environment, stdout=log,
-                                       stderr=subprocess.STDOUT)
-        app = until("the Pellmoor window",
-                    lambda: screen.application() or (program.poll() is not None and "ended"))
-        if app != "ended":
-            return program, app
-        with open(output) as log:
-            text = log.read()
-        if attempt == 1 or "cannot open display" not in text:
-            raise Failure("ferrowin ended before its window showed:\n" + text)
-    raise Failure("unreachable")
 
 
 def run_the_cards(screen, app, session, project, artefacts):
@@ -200,8 +165,8 @@ def main():
             arguments += ["--tovik-winkel-exemplaren", missing]
         else:
             raise Failure("unknown scenario " + scenario)
-        program, app = start_ferrowin(screen, arguments, environment,
-                                      os.path.join(artefacts, "ferrowin.log"))
+        program, app = start_program(screen, arguments, environment,
+                                     os.path.join(artefacts, "ferrowin.log"))
         until("the customer line", lambda: any(line.startswith("Customer: Tovik")
                                                for line in screen.log_lines(app)))
         if scenario == "shop-copies-missing":

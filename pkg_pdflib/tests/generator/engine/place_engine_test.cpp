@@ -84,6 +84,22 @@ class PlaceEngineTest : public ::testing::Test {
     controller->doPlay();
   }
 
+  // The template document written to template.pdf: one A4 page with the
+  // PDF block "block_1" in its upper half and the blocks given.
+  std::shared_ptr<Document> blockTemplate(TokenList blocks) {
+    auto block = std::make_shared<Pdfblock>();
+    block->name = "block_1";
+    block->llx = 0;
+    block->lly = 421;
+    block->urx = 595;
+    block->ury = 842;
+    blocks.insert(blocks.begin(), block);
+    auto page = std::make_shared<Page>(
+        TokenList{std::make_shared<Blocks>(std::move(blocks), "", 10, std::nullopt)});
+    page->options = "";
+    return std::make_shared<Document>(TokenList{page}, folder_ + "/template.pdf");
+  }
+
   std::string folder_;
   std::string source_;
 };
@@ -163,24 +179,13 @@ TEST_F(PlaceEngineTest, APortraitPageInALandscapeDocumentComesOutWithItsRightEdg
 }
 
 TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
-  // The template: one page with the PDF block "block_1" in its upper half.
-  auto block = std::make_shared<Pdfblock>();
-  block->name = "block_1";
-  block->llx = 0;
-  block->lly = 421;
-  block->urx = 595;
-  block->ury = 842;
   auto address = std::make_shared<Textblock>();
   address->name = "address";
   address->llx = 50;
   address->lly = 50;
   address->urx = 400;
   address->ury = 100;
-  auto blocks = std::make_shared<Blocks>(TokenList{block, address}, "", 10, std::nullopt);
-  auto templatePage = std::make_shared<Page>(TokenList{blocks});
-  templatePage->options = "";
-  auto templateDocument =
-      std::make_shared<Document>(TokenList{templatePage}, folder_ + "/template.pdf");
+  auto templateDocument = blockTemplate({address});
 
   // The filled page: the template page, block_1 filled with page 3, page 2
   // placed below it and a text set into the address block.
@@ -215,18 +220,7 @@ TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
 // A damaged PDF placed on a template page or on its own is reported with the
 // engine's message, and the play goes on with the rest of the page.
 TEST_F(PlaceEngineTest, ADamagedPdfIsReportedAndThePlayGoesOn) {
-  auto block = std::make_shared<Pdfblock>();
-  block->name = "block_1";
-  block->llx = 0;
-  block->lly = 421;
-  block->urx = 595;
-  block->ury = 842;
-  auto blocks = std::make_shared<Blocks>(TokenList{block}, "", 10, std::nullopt);
-  auto templatePage = std::make_shared<Page>(TokenList{blocks});
-  templatePage->options = "";
-  auto templateDocument =
-      std::make_shared<Document>(TokenList{templatePage}, folder_ + "/template.pdf");
-
+  auto templateDocument = blockTemplate({});
   const std::string broken = folder_ + "/broken.pdf";
   std::ofstream(broken) << "%PDF-1.7 cut short";
   auto load = std::make_shared<Loadtemplate>();
