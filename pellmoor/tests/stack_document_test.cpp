@@ -97,7 +97,8 @@ TEST(StackMetadata, HeaderToRowCellLaterEqualHeaderWinsInPlace) {
 
 TEST_F(StackDocumentTest, BlankPageTakesTheSizeOfThePageItBacks) {
   // A window sticker after the list's first source (portrait A4), and a
-  // folder whose second page is a landscape spread.
+  // folder whose second page is a landscape spread (merged turned to the
+  // folder's portrait, as its first page stands).
   cache.put(File("/src/sticker.pdf"),
             PdfMediaInfo({MediaBox(0, 0, 850, 300)}, {TrimBox(0, 0, 850, 300)}, 1));
   cache.put(File("/src/folder.pdf"),
@@ -115,7 +116,7 @@ TEST_F(StackDocumentTest, BlankPageTakesTheSizeOfThePageItBacks) {
        {page(1, "/src/a4.pdf"), ChunkInfo::zero(), page(1, "/src/sticker.pdf"), ChunkInfo::zero(),
         page(1, "/src/folder.pdf"), ChunkInfo::zero(), page(2, "/src/folder.pdf"),
         ChunkInfo::zero()},
-       {"blank 601.0x848.0", "blank 850.0x300.0", "blank 420.0x594.0", "blank 840.0x594.0"}},
+       {"blank 601.0x848.0", "blank 850.0x300.0", "blank 420.0x594.0", "blank 594.0x840.0"}},
       // Two blanks in a row both back the last page.
       {"/out/STACK_two.pdf",
        {page(1, "/src/sticker.pdf"), ChunkInfo::zero(), ChunkInfo::zero()},

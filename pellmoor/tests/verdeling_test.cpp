@@ -196,10 +196,11 @@ TEST(Verdeling, AnOffsetListLeavesOutWhatLacksAMissingPrintFile) {
     project.source("folder_A4.pdf");
     const auto list =
         project.writeList("lists/w12_verdeling.tsv",
-                          {{"", "@path+drukken", "pdf", "pdf"},
-                           {"@vokId", "@file+" + sides + "+offset", "folder_A4.pdf", "weg_A4.pdf"},
-                           {"4711", "r1", "100", "50"},
-                           {"4720", "r2", "250", "0"}});
+                          {{"", "", "", "@path+drukken", "pdf", "pdf"},
+                           {"@vokId", "@vokLink", "@vokDescription", "@file+" + sides + "+offset",
+                            "folder_A4.pdf", "weg_A4.pdf"},
+                           {"4711", "L1", "Shop A", "r1", "100", "50"},
+                           {"4720", "L2", "Shop B", "r2", "250", "0"}});
     Verdeling& verdeling = project.read(list);
 
     EXPECT_THAT(fileNames(verdeling), ElementsAre("DRUKKEN_folder_A4 - 350 x drukken.pdf"));
@@ -211,6 +212,7 @@ TEST(Verdeling, AnOffsetListLeavesOutWhatLacksAMissingPrintFile) {
     ASSERT_EQ(project.runOutputs.leftOut().size(), 2u);
     EXPECT_TRUE(project.runOutputs.leftOut()[1].ends_with("/vergaren/overzicht_drukken.pdf"));
     // The shop gathers only the print master that is made.
+    ASSERT_NE(shop(project.vergaren, "4711"), nullptr);
     ASSERT_EQ(shop(project.vergaren, "4711")->info().size(), 1u);
     EXPECT_THAT(shop(project.vergaren, "4711")->info()[0].toString(), HasSubstr("folder_A4.pdf"));
   }

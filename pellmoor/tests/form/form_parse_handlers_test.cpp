@@ -177,7 +177,7 @@ TEST_F(FormParseHandlersTest, aFailedParseNamesTheFileAndWhyAndLeavesNoRows) {
     bool alsoShownAsException;
   } cases[] = {
       {Sheet::tovikExtraBonItems, "dubbel.csv", "Relatienummer winkel,A,A\n1,2,3\n", "", true},
-      {Sheet::bramwickExtraBonItems, "old.xls", "x", "Spreadsheet format unsupported", false},
+      {Sheet::bramwickExtraBonItems, "old.xls", "x", "Unhandled format '.xls'.", false},
       {Sheet::tovikWinkelExemplaren, "gone.xlsx", "", "the file does not exist", false},
       {Sheet::tovikWinkelExemplaren, "kapot.xlsx", "PK\x03\x04 not really a workbook", "", false},
   };
@@ -211,7 +211,9 @@ TEST_F(FormParseHandlersTest, aFailedParseNamesTheFileAndWhyAndLeavesNoRows) {
         names.at(test.sheet) + " spreadsheet not read: " + path.string() + ": ";
     EXPECT_TRUE(events[0].text.starts_with(start)) << events[0].text;
     EXPECT_GT(events[0].text.size(), start.size()) << "a reason follows";
-    if (!test.line.empty()) EXPECT_EQ(events[0].text, start + test.line);
+    if (!test.line.empty()) {
+      EXPECT_EQ(events[0].text, start + test.line);
+    }
     if (test.alsoShownAsException) {
       EXPECT_EQ(events[1].kind, FormEvent::Kind::exception);
       EXPECT_THROW(std::rethrow_exception(events[1].exception), DuplicateHeadersException);
