@@ -194,13 +194,12 @@ TEST(Verdeling, AnOffsetListLeavesOutWhatLacksAMissingPrintFile) {
     SCOPED_TRACE(sides);
     FakeProject project;
     project.source("folder_A4.pdf");
-    const auto list =
-        project.writeList("lists/w12_verdeling.tsv",
-                          {{"", "", "", "@path+drukken", "pdf", "pdf"},
-                           {"@vokId", "@vokLink", "@vokDescription", "@file+" + sides + "+offset",
-                            "folder_A4.pdf", "weg_A4.pdf"},
-                           {"4711", "L1", "Shop A", "r1", "100", "50"},
-                           {"4720", "L2", "Shop B", "r2", "250", "0"}});
+    const auto list = project.writeList(
+        "lists/w12_verdeling.tsv", {{"", "", "", "@path+drukken", "pdf", "pdf"},
+                                    {"@vokId", "@vokLink", "@vokDescription",
+                                     "@file+" + sides + "+offset", "folder_A4.pdf", "weg_A4.pdf"},
+                                    {"4711", "L1", "Shop A", "r1", "100", "50"},
+                                    {"4720", "L2", "Shop B", "r2", "250", "0"}});
     Verdeling& verdeling = project.read(list);
 
     EXPECT_THAT(fileNames(verdeling), ElementsAre("DRUKKEN_folder_A4 - 350 x drukken.pdf"));

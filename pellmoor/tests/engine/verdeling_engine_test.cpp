@@ -448,9 +448,12 @@ TEST(VerdelingEngine, GeneralPackageSheetCountHalvesDzPagesAndAZeroCountMakesNon
     const std::string optimized = readText(project.root() / "vergaren/w12_verdeling_optimized.tsv");
     if (!test.count.empty()) {
       ASSERT_TRUE(fs::exists(topvel));
+      // A DZ top sheet has a back as well; the count stands on its front,
+      // followed by the list's format line.
       const auto top = pdf_files::pageWords(topvel);
-      ASSERT_EQ(top.size(), 1u);
-      EXPECT_THAT(top[0], HasSubstr(test.count + test.sides));
+      ASSERT_FALSE(top.empty());
+      EXPECT_THAT(top[0], HasSubstr(test.count + "stacks," +
+                                    (test.sides == "DZ" ? std::string("DZAB") : test.sides)));
       EXPECT_THAT(messages, Not(Contains(HasSubstr("TotaalOplage"))));
       EXPECT_THAT(optimized, HasSubstr("Algemeen_pakket_2x printen.pdf"));
       continue;

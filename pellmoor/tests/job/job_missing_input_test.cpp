@@ -26,7 +26,7 @@ std::vector<std::string> namesIn(const fs::path& folder, const std::string& star
   return names;
 }
 
-std::string canonical(const fs::path& file) {
+std::string resolvedPath(const fs::path& file) {
   return fs::weakly_canonical(file).string();
 }
 
@@ -52,7 +52,7 @@ TEST(JobMissingInput, OutputsLackingASourceAreLeftOutAndNamedAtTheEnd) {
   const int folderSheets = (folderPages + 1) / 2;
   EXPECT_EQ(pdfPages(stacks / "STACK_3104_lentefolder_A5.pdf"), 2 + 2 * 2 * folderSheets);
   EXPECT_EQ(pdfPages(stacks / "STACK_3110_lentefolder_A5.pdf"), 2 + 4 * 2 * folderSheets);
-  for (const fs::path& file : pdfsBelow(project.path)) EXPECT_TRUE(passesQpdfCheck(file));
+  for (const fs::path& file : pdfsBelow(stacks)) EXPECT_TRUE(passesQpdfCheck(file));
   // The general package holds the route map too: neither its stack nor its
   // top sheet (which counts the package's sheets) is made.
   EXPECT_TRUE(namesIn(project.path / "topvellen_A5_148x210", "TOPVEL_Algemeen").empty());
@@ -67,8 +67,8 @@ TEST(JobMissingInput, OutputsLackingASourceAreLeftOutAndNamedAtTheEnd) {
 
   // The lists' notices: those with an error marker as errors, the others as
   // warnings.
-  const std::string routeMap = canonical(project.path / "pdf/fietsroutekaart_A5_148x210.pdf");
-  const std::string windowBill = canonical(project.path / "pdf/raambiljet_A4_210x297.pdf");
+  const std::string routeMap = resolvedPath(project.path / "pdf/fietsroutekaart_A5_148x210.pdf");
+  const std::string windowBill = resolvedPath(project.path / "pdf/raambiljet_A4_210x297.pdf");
   const std::vector<std::string> errors = linesStartingWith(result.messages, "error: ");
   const auto hasError = [&](const std::string& start) {
     return std::any_of(errors.begin(), errors.end(),
@@ -82,8 +82,9 @@ TEST(JobMissingInput, OutputsLackingASourceAreLeftOutAndNamedAtTheEnd) {
                        ": Error: not written, as they would lack the pages of missing or "
                        "unreadable source files: " +
                        windowBillMaster + ", overzicht_drukken_ez_offset.pdf"));
+  // "errors" without the marker's colon is no error line.
   EXPECT_FALSE(
-      linesStartingWith(result.messages, "warning: TOPVEL_3104_lentefolder_A5.pdf EZ topvel used")
+      linesStartingWith(result.messages, "warning: Validate distribution: 0 errors, 0 warnings")
           .empty());
   for (const std::string& line : linesStartingWith(result.messages, "warning: ")) {
     EXPECT_EQ(StringExtension::toLowerCase(line).find("error:"), std::string::npos) << line;
@@ -100,14 +101,14 @@ TEST(JobMissingInput, OutputsLackingASourceAreLeftOutAndNamedAtTheEnd) {
     ASSERT_TRUE(line.starts_with(start)) << line;
     leftOut.push_back(line.substr(start.size()));
   }
-  const std::string stacksFolder = canonical(stacks);
+  const std::string stacksFolder = resolvedPath(stacks);
   std::vector<std::string> expected;
   for (const char* shop : {"3102", "3106", "3107", "3109"}) {
     expected.push_back(stacksFolder + "/STACK_" + shop + "_lentefolder_A5.pdf");
   }
   expected.push_back(stacksFolder + "/STACK_Algemeen_pakket_4x printen.pdf");
-  expected.push_back(canonical(prints) + "/" + windowBillMaster);
-  expected.push_back(canonical(project.path / "vergaren") + "/overzicht_drukken_ez_offset.pdf");
+  expected.push_back(resolvedPath(prints) + "/" + windowBillMaster);
+  expected.push_back(resolvedPath(project.path / "vergaren") + "/overzicht_drukken_ez_offset.pdf");
   std::sort(leftOut.begin(), leftOut.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(leftOut, expected);

@@ -149,12 +149,12 @@ TEST_F(PlaceEngineTest, ALandscapePageIsTurnedForAPortraitDocument) {
 }
 
 TEST_F(PlaceEngineTest, APortraitPageInALandscapeDocumentComesOutWithItsRightEdgeUp) {
-  // A portrait page whose right edge carries a black band, and a small black
-  // square in its top left corner.
+  // A portrait page (by its trim box, as merging judges it) whose right edge
+  // carries a black band, and a small black square in its top left corner.
   const std::string portrait = folder_ + "/portrait.pdf";
   run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + portrait +
-      "' -c \"<</PageSize [300 400]>> setpagedevice 0 setgray 270 0 30 400 rectfill "
-      "0 360 40 40 rectfill showpage\"");
+      "' -c \"<</PageSize [300 400]>> setpagedevice [/TrimBox [0 0 300 400] /PAGE pdfmark "
+      "0 setgray 270 0 30 400 rectfill 0 360 40 40 rectfill showpage\"");
   auto merge = std::make_shared<Mergepdf>(portrait, PageOrientation::landscape, 1);
   auto document = std::make_shared<Document>(TokenList{merge}, folder_ + "/landscape.pdf");
   Events events;
