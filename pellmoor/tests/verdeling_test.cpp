@@ -181,10 +181,11 @@ TEST(Verdeling, AStackOrPrintMasterMissingPagesOfASourceIsNotWritten) {
   const std::string stacks = fs::weakly_canonical(project.root() / "lists/stacks").string();
   EXPECT_THAT(project.runOutputs.leftOut(),
               ElementsAre(stacks + "/STACK_4711_A5.pdf", stacks + "/STACK_4720_A5.pdf"));
-  // The pick lists show what is made.
-  EXPECT_FALSE(shop(project.vergaren, "4711")->hasInfo());
-  EXPECT_FALSE(shop(project.vergaren, "4720")->hasInfo());
-  EXPECT_TRUE(shop(project.vergaren, "4730")->hasInfo());
+  // The pick lists still follow the distribution.
+  for (const char* number : {"4711", "4720", "4730"}) {
+    ASSERT_NE(shop(project.vergaren, number), nullptr) << number;
+    EXPECT_TRUE(shop(project.vergaren, number)->hasInfo()) << number;
+  }
 }
 
 // A print master of a missing print file is not written, nor is the
@@ -210,10 +211,10 @@ TEST(Verdeling, AnOffsetListLeavesOutWhatLacksAMissingPrintFile) {
                          "overzicht_drukken.pdf"));
     ASSERT_EQ(project.runOutputs.leftOut().size(), 2u);
     EXPECT_TRUE(project.runOutputs.leftOut()[1].ends_with("/vergaren/overzicht_drukken.pdf"));
-    // The shop gathers only the print master that is made.
+    // The gathering still follows the distribution.
     ASSERT_NE(shop(project.vergaren, "4711"), nullptr);
-    ASSERT_EQ(shop(project.vergaren, "4711")->info().size(), 1u);
-    EXPECT_THAT(shop(project.vergaren, "4711")->info()[0].toString(), HasSubstr("folder_A4.pdf"));
+    ASSERT_EQ(shop(project.vergaren, "4711")->info().size(), 2u);
+    EXPECT_THAT(shop(project.vergaren, "4711")->info()[1].toString(), HasSubstr("weg_A4.pdf"));
   }
 }
 

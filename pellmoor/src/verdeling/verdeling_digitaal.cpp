@@ -134,16 +134,16 @@ void Verdeling::_createDocumentDigitaal(Sheet& sheet, const Annotations& annotat
                                                           " contains only a topvel, skipped"));
       continue;
     }
-    // A stack left out gives no gathering entry either: the pick lists show
-    // what the run has made.
-    std::vector<File> sources;
-    for (const FileInfo& info : content.files) sources.push_back(info.file);
-    if (leftOutForMissingSource(target, sources)) continue;
     const ChunkSequence chunks =
         sequences._createChunkedInfo(annotations.sides, annotations.production, content.files);
     if (!shop.empty() && !chunks.empty()) {
       vergaren_.addVergaarInfo(shop, {outputText, key, "Filiaal specifiek", "", extra});
     }
+    // The pick lists and the carrier's list still follow the distribution;
+    // only the incomplete stack is not written.
+    std::vector<File> sources;
+    for (const FileInfo& info : content.files) sources.push_back(info.file);
+    if (leftOutForMissingSource(target, sources)) continue;
     addDocument(shop, target, chunks, stackMetadata(sheet, row), row);
   }
 }

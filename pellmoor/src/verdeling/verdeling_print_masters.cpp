@@ -76,9 +76,6 @@ void Verdeling::_createDocumentPrintMasters(const Sheet& sheet, const Annotation
     const File target =
         VerdelingFiles::printMasterTarget(*outputDirectory_, outputString, header, total, offset);
     registerSourceFile(sheet, column, source);
-    // A print master left out gives no gathering entries either: the pick
-    // lists show what the run has made.
-    if (leftOutForMissingSource(target, {source})) continue;
 
     nlohmann::ordered_json metadata = nlohmann::ordered_json::object();
     if (offset) {
@@ -115,6 +112,9 @@ void Verdeling::_createDocumentPrintMasters(const Sheet& sheet, const Annotation
       vergaren_.addVergaarInfo(shop, {outputText, fileName, fileName, intToText(amount) + "x",
                                       distinctSorted(nameWords(fileName))});
     }
+    // The gathering still follows the distribution; only the incomplete
+    // print master is not written.
+    if (leftOutForMissingSource(target, {source})) continue;
     addDocument("", target,
                 sequences._createChunkedInfo(annotations.sides, annotations.production,
                                              {FileInfo{1, source}}),

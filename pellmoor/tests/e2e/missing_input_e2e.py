@@ -117,9 +117,12 @@ def run_the_cards(screen, app, session, project, artefacts):
 
 def check_missing_source(text, project):
     gone = os.path.join(project, GONE)
-    if not re.search(r"Error: source file does not exist: " + re.escape(gone) + " ", text):
+    if not re.search(r"Error: (source file does not exist|bronbestand bestaat niet): " +
+                     re.escape(gone) + " ", text):
         raise Failure("no error line names " + gone + ":\n" + text)
-    left_out = re.findall(r"Not written, a source file is missing or unreadable: (.*)", text)
+    left_out = re.findall(r"(?:Not written, a source file is missing or unreadable|"
+                          r"Niet geschreven, een bronbestand ontbreekt of is onleesbaar): (.*)",
+                          text)
     if not left_out:
         raise Failure("the end of the run names no stack left out:\n" + text)
     for path in left_out:
@@ -130,13 +133,14 @@ def check_missing_source(text, project):
     # Only Maastricht receives no hair-care cards: its stack alone is complete.
     if len(written) != 1 or "001281" not in written[0]:
         raise Failure("stacks written: %s" % written)
-    if "Completed with errors" not in text:
+    if "Completed with errors" not in text and "Voltooid met fouten" not in text:
         raise Failure("the run does not end as one with errors:\n" + text)
 
 
 def check_shop_copies_missing(text, missing):
-    end = "Spreadsheet not used, the job ran without its rows: " + missing
-    if end not in text:
+    ends = ["Spreadsheet not used, the job ran without its rows: " + missing,
+            "Spreadsheet niet gebruikt, de job liep zonder zijn rijen: " + missing]
+    if not any(end in text for end in ends):
         raise Failure("the run does not end saying which spreadsheet was not used:\n" + text)
 
 
@@ -167,12 +171,15 @@ def main():
             raise Failure("unknown scenario " + scenario)
         program, app = start_program(screen, arguments, environment,
                                      os.path.join(artefacts, "ferrowin.log"))
-        until("the customer line", lambda: any(line.startswith("Customer: Tovik")
+        until("the customer line", lambda: any(re.match("(Customer|Klant): Tovik", line)
                                                for line in screen.log_lines(app)))
         if scenario == "shop-copies-missing":
             # The form reads the spreadsheet as it starts: its error line.
-            named = "Tovik shop copies spreadsheet not read: %s: the file does not exist" % missing
-            until("the line naming the missing spreadsheet", lambda: named in screen.log_lines(app))
+            named = ["Tovik shop copies spreadsheet not read: %s: the file does not exist" % missing,
+                     "Tovik winkel exemplaren spreadsheet niet gelezen: %s: het bestand bestaat "
+                     "niet" % missing]
+            until("the line naming the missing spreadsheet", lambda: any(
+                line in named for line in screen.log_lines(app)))
         text = run_the_cards(screen, app, session, project, artefacts)
         if scenario == "missing-source":
             check_missing_source(text, project)
