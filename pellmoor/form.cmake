@@ -82,6 +82,14 @@ foreach(scenario run dry-run abort missing-root keyboard screen-reader)
   set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 900)
 endforeach()
 
+# Missing inputs of a run, as the operator's log reports them.
+foreach(scenario missing-source shop-copies-missing)
+  add_test(NAME pellmoor_end_to_end_${scenario}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/missing_input_e2e.py ${scenario}
+      ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/end-to-end)
+  set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 600)
+endforeach()
+
 add_test(NAME pellmoor_command_line_end_to_end
   COMMAND ${FERROWIN_TEST_LAUNCHER}
     /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/command_line_e2e.py
