@@ -210,6 +210,7 @@ void MyForm::rebuild() {
   listArea_.setTitle(listTitle);
   listArea_.get_accessible()->set_name(listTitle);
   listBox_.get_accessible()->set_name(listTitle);
+  listColumn_.get_accessible()->set_name(listTitle);
   listScroll_.get_accessible()->set_name(listTitle);
   listArea_.setDisabled(busy);
   rebuildSpreadsheetSelectors();

@@ -86,7 +86,9 @@ class Screen:
                     lines.append(part.name)
                 elif part.getRoleName() in ("text", "terminal"):
                     text = part.queryText()
-                    lines.extend(text.getText(0, text.characterCount).splitlines())
+                    # Each line is its time, a tab and its message.
+                    lines.extend(line.split("\t", 1)[-1]
+                                 for line in text.getText(0, text.characterCount).splitlines())
             return lines
         return []
 

@@ -250,14 +250,31 @@ def check_runner(operator, app, inspector, mode, shot):
                               "runner frame")
     inspector.reads(mode, "runner frame on the page", frame, page, GRAPHIC, shot)
     inspector.reads(mode, "runner frame on the log", frame, background, GRAPHIC, shot)
-    # Lines of some length: a lone "." has no glyph core of full colour.
-    lines = [n for n in operator.find(log, lambda n: n.getRoleName() == "label"
-                                      and operator.showing(n) and len((n.name or "").strip()) > 3)]
+    # The log is one text of lines, each its time, a tab and its message.
+    # Messages of some length in sight: a lone "." has no glyph core of full
+    # colour.
+    view = log if log.getRoleName() == "text" else operator.find(
+        log, lambda n: n.getRoleName() == "text" and operator.showing(n), first=True)
+    if view is None:
+        raise Failure("the log has no text")
+    content = view.queryText()
+    lines = []
+    offset = 0
+    for line in content.getText(0, -1).split("\n"):
+        time_text, _, message = line.partition("\t")
+        start = offset + len(time_text) + 1
+        offset += len(line) + 1
+        if len(message.strip()) <= 3:
+            continue
+        x, y, w, h = content.getRangeExtents(start, start + len(message),
+                                             operator.pyatspi.DESKTOP_COORDS)
+        if w > 0 and h > 0 and y >= ly and y + h <= ly + lh:
+            lines.append((message, (x, y, w, h)))
     if not lines:
         raise Failure("the log shows no line")
-    for node in lines[-3:]:
-        text = shot.strongest(inside(extents(operator, node)), background)
-        inspector.reads(mode, "log text \"%s\"" % node.name[:30], text, background, TEXT, shot)
+    for message, box in lines[-3:]:
+        text = shot.strongest(inside(box), background)
+        inspector.reads(mode, "log text \"%s\"" % message[:30], text, background, TEXT, shot)
     crumbs = showing_named(operator, app, r"^Breadcrumbs$")
     button = showing_named(operator, app, "^(start processing|start verwerking|abort processing"
                            "|stop verwerking)$", "push button")
@@ -350,8 +367,8 @@ def dialogs(operator, app, inspector, mode, folder):
         raise Failure("no about button")
     check_dialog(operator, app, inspector, mode, folder, "about", "dialog", about,
                  "Pellmoor$")
-    edit = showing_named(operator, app, "^edit " + re.escape(LISTS[0].split("/")[1]),
-                         "push button") or showing_named(operator, app, "^edit ", "push button")
+    edit = showing_named(operator, app, "^(Edit picklist text|Bewerk pakbon tekst): ",
+                         "push button")
     if edit is None:
         raise Failure("no edit icon on a tile")
     check_dialog(operator, app, inspector, mode, folder, "label-editor", "window", edit,
