@@ -234,6 +234,14 @@ void FeedbackButton::open() {
     overlay_->present();
     return;
   }
+  KivBuildContext* position = KivScreenHost::positionOf(*this);
+  const auto texts = position != nullptr ? textsAt(*position) : lookupSimpleRunnerText("nl_NL");
+  const feedback_overlay::Words words{.screenshot = texts->screenshot(),
+                                      .comment = texts->comment(),
+                                      .undo = texts->undo(),
+                                      .clear = texts->clear(),
+                                      .cancel = texts->cancel(),
+                                      .send = texts->send()};
   overlay_ = std::make_unique<feedback_overlay::FeedbackOverlay>(
       top->gobj(), kFeedbackPixelRatio, feedbackLook(),
       [this, alive = std::weak_ptr<bool>(alive_)](std::optional<feedback_overlay::Feedback> sent) {
@@ -243,7 +251,8 @@ void FeedbackButton::open() {
         // its signal handlers have returned.
         Glib::signal_idle().connect_once(
             [closed = std::shared_ptr<feedback_overlay::FeedbackOverlay>(std::move(overlay_))] {});
-      });
+      },
+      words);
 }
 
 void FeedbackButton::send(const std::string& comment, const std::string& png) {
@@ -291,7 +300,6 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
   column_.pack_start(*line, false, false);
   actions_.set_border_width(10);
   crumbs_.set_valign(Gtk::ALIGN_CENTER);
-  crumbs_.get_accessible()->set_name("Breadcrumbs");
   actions_.pack_start(crumbs_, true, true);
   abort_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
   start_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
@@ -339,6 +347,7 @@ void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
   const auto texts = textsAt(position_);
+  crumbs_.get_accessible()->set_name(texts->breadcrumbs());
   log_->update(
       {.padding = 10, .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity()});
 
@@ -384,12 +393,9 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model)
         "background-color: shade(@theme_selected_bg_color, 0.6); border: 1px solid "
         "@theme_selected_bg_color; border-radius: 5px;");
   row_.set_border_width(20);
-  animation_.get_accessible()->set_name("Processing");
   row_.pack_start(animation_, false, false);
   primary_.set_size_request(358, 10);
   secondary_.set_size_request(358, 10);
-  primary_.get_accessible()->set_name("Progress");
-  secondary_.get_accessible()->set_name("Secondary progress");
   styleRules(primary_,
              "progress { background-color: #4CAF50; min-height: 10px; border-radius: 5px; }");
   styleRules(secondary_,
@@ -419,6 +425,12 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model)
       },
       this);
   update();
+}
+
+void WorkerProgressView::relabel(const SimpleRunnerText& texts) {
+  animation_.get_accessible()->set_name(texts.processing());
+  primary_.get_accessible()->set_name(texts.progress());
+  secondary_.get_accessible()->set_name(texts.secondaryProgress());
 }
 
 WorkerProgressView::~WorkerProgressView() {
@@ -473,7 +485,6 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   }
   auto& locale = KivProvider<KivLocaleModel>::of(position);
   localePicker_ = std::make_unique<KivLocalePickerView>(locale, KivLocalePickerView::Fields{});
-  localePicker_->comboBox().get_accessible()->set_name("Language");
   languageRow->pack_start(*localePicker_, false, false);
   actions.push_back(languageRow);
   auto* divider = new KivAppBarActionsDivider();
@@ -551,6 +562,7 @@ SimpleRunnerPage::~SimpleRunnerPage() {
 
 void SimpleRunnerPage::followBusy() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
+  progress_->relabel(*textsAt(position_));
   progress_->set_visible(busy);
   if (busy) progress_->show_all();
   localePicker_->update({.disabled = busy});
@@ -568,7 +580,7 @@ EmptyPage::EmptyPage(KivBuildContext& position, const std::string& title)
   parts_.emplace_back(waiting);
   waiting->set_halign(Gtk::ALIGN_CENTER);
   waiting->set_valign(Gtk::ALIGN_CENTER);
-  waiting->get_accessible()->set_name("Starting");
+  waiting->get_accessible()->set_name(textsAt(position)->starting());
   auto* scaffold = new KivScaffold(KivProvider<KivScaffoldModel>::of(position), *appBar, *waiting);
   parts_.emplace_back(scaffold);
   pack_start(*scaffold, true, true);

@@ -8,6 +8,7 @@
 
 #include "pkg_core/number_text.h"
 #include "pkg_themes/kiv_theme_css.h"
+#include "pkg_widgets/pkg_widgets_text.h"
 
 namespace {
 
@@ -29,14 +30,19 @@ double kivFadeInOpacity(double elapsed, double duration) {
   return 3 * (1 - u) * u * u + u * u * u;
 }
 
+KivIconButton::Fields KivSimpleTagsContainer::editFields(const std::string& language) const {
+  return {.onPressed = fields_.onEdit,
+          .icon = KivIcons::edit,
+          .iconSize = 18,
+          .accessibleName = PkgWidgetsText::load(language).editTag(fields_.tag)};
+}
+
 KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
     : fields_(std::move(fields)),
       row_(Gtk::ORIENTATION_HORIZONTAL, 4),
-      edit_(KivIconButton::Fields{.onPressed = fields_.onEdit,
-                                  .icon = KivIcons::edit,
-                                  .iconSize = 18,
-                                  .accessibleName = "edit " + fields_.tag}),
-      css_(Gtk::CssProvider::create()) {
+      edit_(editFields("nl")),
+      css_(Gtk::CssProvider::create()),
+      languageFollower_(*this, [this] { edit_.update(editFields(kivAmbientLanguage(*this))); }) {
   text_.set_text(fields_.tag);
   text_.set_size_request(240, 70);
   text_.set_line_wrap(true);

@@ -11,6 +11,7 @@
 #include "pkg_simple_runner/feedback_mail.h"
 #include "pkg_simple_runner/mail_outbox.h"
 #include "pkg_simple_runner/runner_page_model.h"
+#include "pkg_simple_runner/simple_runner_text.h"
 #include "pkg_simple_runner/worker_run_control.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_dark_mode_toggle.h"
@@ -132,6 +133,8 @@ class WorkerProgressView : public Gtk::EventBox {
   Gtk::Label& primaryCounter() { return primaryCounter_; }
   Gtk::Label& secondaryCounter() { return secondaryCounter_; }
   void update();
+  // Names the animation and the bars in the language of `texts`.
+  void relabel(const SimpleRunnerText& texts);
 
  private:
   SimpleRunnerPageModel& model_;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pkg_rate_limit/kiv_timers.h"
+#include "pkg_widgets/kiv_language_follower.h"
 
 // When the scroll-to-top prompt shows: it appears once the operator has
 // scrolled back towards the top by more than 200 pixels while more than 500
@@ -54,4 +55,5 @@ class KivScrollContainer : public Gtk::Overlay {
   KivScrollTopPrompt prompt_;
   std::unique_ptr<KivTimer> jump_;
   guint animation_ = 0;
+  KivLanguageFollower languageFollower_;
 };

@@ -12,6 +12,7 @@
 #include "pkg_themes/kiv_color.h"
 #include "pkg_widgets/kiv_border_decoration.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_language_follower.h"
 
 // How a tag's text looks.
 struct KivTagTextStyle {
@@ -37,6 +38,8 @@ class KivSimpleTagsContainer : public Gtk::EventBox {
   KivIconButton& editButton() { return edit_; }
 
  private:
+  // The edit icon, named in `language`.
+  KivIconButton::Fields editFields(const std::string& language) const;
   Fields fields_;
   Gtk::Box row_;
   Gtk::Label text_;
@@ -45,6 +48,7 @@ class KivSimpleTagsContainer : public Gtk::EventBox {
   guint fade_ = 0;
   gint64 fadeStart_ = -1;
   bool pressOnEdit_ = false;
+  KivLanguageFollower languageFollower_;
 };
 
 // A flowing wrap of tags in list order; a tap on a tag calls `onTap` with its
