@@ -288,11 +288,15 @@ void KivAbout::on_clicked() {
   };
   relabel(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog->gobj()), GTK_RESPONSE_DELETE_EVENT),
           text.close());
+  // The page buttons are known by the toolkit's own wording of them.
+  const std::string credits = g_dgettext("gtk30", "C_redits");
+  const std::string licence = g_dgettext("gtk30", "_License");
   forEachDescendant(GTK_WIDGET(dialog->gobj()), [&](GtkWidget* widget) {
-    const char* name = gtk_buildable_get_name(GTK_BUILDABLE(widget));
-    if (name == nullptr) return;
-    if (std::string(name) == "credits_button") relabel(widget, text.credits());
-    if (std::string(name) == "license_button") relabel(widget, text.licence());
+    if (!GTK_IS_TOGGLE_BUTTON(widget)) return;
+    const char* label = gtk_button_get_label(GTK_BUTTON(widget));
+    if (label == nullptr) return;
+    if (label == credits) relabel(widget, text.credits());
+    if (label == licence) relabel(widget, text.licence());
   });
   if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
       top != nullptr && top->get_is_toplevel()) {
