@@ -146,6 +146,19 @@ def start_program(operator, command, environment, log_path):
     raise Failure("unreachable")
 
 
+def end_program(program):
+    """Closes the window of a program that still runs; kills it when it does
+    not end."""
+    if program is None or program.poll() is not None:
+        return
+    subprocess.run(["xdotool", "search", "--name", "^Pellmoor$", "windowclose"],
+                   capture_output=True)
+    try:
+        program.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+
+
 def check_pdf(path):
     checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
     if checked.returncode != 0:
@@ -300,13 +313,7 @@ def main():
         print("%s: FAILED: %s" % (scenario, failure), file=sys.stderr)
         return 1
     finally:
-        if program is not None and program.poll() is None:
-            subprocess.run(["xdotool", "search", "--name", "^Pellmoor$", "windowclose"],
-                           capture_output=True)
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
+        end_program(program)
         session.stop()
         shutil.rmtree(work, ignore_errors=True)
 
