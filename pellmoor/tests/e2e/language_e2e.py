@@ -24,7 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import DesktopSession  # noqa: E402
-from ferrowin_e2e import (PROJECT, LISTS, Failure, Operator, end_program,  # noqa: E402
+from ferrowin_e2e import (PROJECT, LISTS, Failure, Operator, stop_program,  # noqa: E402
                           start_program, wait_for)
 import text_tables  # noqa: E402
 
@@ -312,7 +312,7 @@ def main():
         print("FAILED: %s" % failure, file=sys.stderr)
         return 1
     finally:
-        end_program(program)
+        stop_program(program)
         session.stop()
         shutil.rmtree(work, ignore_errors=True)
 

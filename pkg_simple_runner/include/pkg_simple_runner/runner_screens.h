@@ -18,6 +18,7 @@
 #include "pkg_widgets/kiv_locale_picker_view.h"
 #include "pkg_widgets/kiv_log_viewer.h"
 #include "pkg_widgets/kiv_spinner.h"
+#include "pkg_widgets/kiv_theme_follower.h"
 
 class KivBuildContext;
 namespace feedback_overlay {
@@ -120,6 +121,7 @@ class WorkerRunnerView : public Gtk::Frame {
   std::unique_ptr<KivFilledButton> abort_;
   std::vector<std::pair<KivChangeNotifier*, KivChangeNotifier::ListenerId>> listeners_;
   guint idle_ = 0;
+  KivThemeFollower theme_{*this, [this] { requestRebuild(); }};
 };
 
 // The box over the page while a run is busy: the processing animation and
@@ -135,12 +137,16 @@ class WorkerProgressView : public Gtk::EventBox {
   void update();
   // Names the animation and the bars in the language of `texts`.
   void relabel(const SimpleRunnerText& texts);
+  const KivProcessingAnimation& animation() const { return *animation_; }
 
  private:
+  void restyle();
   SimpleRunnerPageModel& model_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 20};
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 10};
-  KivProcessingAnimation animation_;
+  std::unique_ptr<KivProcessingAnimation> animation_;
+  // The animation's name in the page's language, kept for a new animation.
+  std::string animationName_;
   Gtk::Label status_;
   Gtk::Label secondaryCounter_;
   Gtk::ProgressBar secondary_;
@@ -148,6 +154,7 @@ class WorkerProgressView : public Gtk::EventBox {
   Gtk::Label primaryCounter_;
   KivChangeNotifier::ListenerId listener_;
   guint pulse_ = 0;
+  KivThemeFollower theme_{*this, [this] { restyle(); }};
 };
 
 // The working page: the application's form over the worker runner, the
