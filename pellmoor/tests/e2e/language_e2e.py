@@ -109,9 +109,13 @@ class Scenario:
         self.unreached = []
         self.prepared = False
 
-    def look(self, language, screen, root, legal_text=False):
+    def look(self, language, screen, root, legal_text=False, own_only=False):
         time.sleep(0.5)
         texts = self.reader.texts(root)
+        if own_only:
+            # The toolkit's file dialog words its inside (places, filters) in
+            # the system's language; its title and buttons are the program's.
+            texts = [t for t in texts if t[0].count("/") == 1 or t[0].endswith("/push button")]
         if legal_text:
             # The licences are the licensors' own texts, in their wording.
             texts = [t for t in texts if not (t[1] == "text" and t[0].endswith("/text"))]
@@ -221,7 +225,7 @@ class Scenario:
             # Reached only where a click on the folder button opens it.
             self.unreached.append("%s: the file dialog" % LANGUAGES[language])
             return
-        self.look(language, "file dialog", dialog)
+        self.look(language, "file dialog", dialog, own_only=True)
         self.close_with(dialog, r"^(_?Cancel|_?Annuleren)$", "the file dialog")
 
     def runner_after_run(self, language):
