@@ -89,6 +89,13 @@ foreach(scenario missing-source shop-copies-missing)
       ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/end-to-end)
   set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 600)
 endforeach()
+# One language at a time: every screen of the real program in English and in
+# Dutch, switched live with the header's picker.
+add_test(NAME pellmoor_language_end_to_end
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/language_e2e.py
+    ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/language
+    ${CMAKE_SOURCE_DIR})
+set_tests_properties(pellmoor_language_end_to_end PROPERTIES LABELS gui TIMEOUT 900)
 
 add_test(NAME pellmoor_command_line_end_to_end
   COMMAND ${FERROWIN_TEST_LAUNCHER}

@@ -264,6 +264,14 @@ void FeedbackButton::open() {
     overlay_->present();
     return;
   }
+  KivBuildContext* position = KivScreenHost::positionOf(*this);
+  const auto texts = position != nullptr ? textsAt(*position) : lookupSimpleRunnerText("nl_NL");
+  const feedback_overlay::Words words{.screenshot = texts->screenshot(),
+                                      .comment = texts->comment(),
+                                      .undo = texts->undo(),
+                                      .clear = texts->clear(),
+                                      .cancel = texts->cancel(),
+                                      .send = texts->send()};
   overlay_ = std::make_unique<feedback_overlay::FeedbackOverlay>(
       top->gobj(), kFeedbackPixelRatio, feedbackLook(),
       [this, alive = std::weak_ptr<bool>(alive_)](std::optional<feedback_overlay::Feedback> sent) {
@@ -273,7 +281,8 @@ void FeedbackButton::open() {
         // its signal handlers have returned.
         Glib::signal_idle().connect_once(
             [closed = std::shared_ptr<feedback_overlay::FeedbackOverlay>(std::move(overlay_))] {});
-      });
+      },
+      words);
 }
 
 void FeedbackButton::send(const std::string& comment, const std::string& png) {
@@ -325,7 +334,6 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
   actions_.get_style_context()->add_class("worker-runner-actions");
   crumbs_.get_style_context()->add_class("worker-runner-crumbs");
   crumbs_.set_valign(Gtk::ALIGN_CENTER);
-  crumbs_.get_accessible()->set_name("Breadcrumbs");
   actions_.pack_start(crumbs_, true, true);
   abort_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
   start_ = std::make_unique<KivFilledButton>(KivFilledButton::Fields{});
@@ -388,6 +396,7 @@ void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
   const auto texts = textsAt(position_);
+  crumbs_.get_accessible()->set_name(texts->breadcrumbs());
   updateLog();
 
   for (auto* child : crumbs_.get_children()) crumbs_.remove(*child);
@@ -432,8 +441,6 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(mo
   restyle();
   primary_.set_size_request(358, 10);
   secondary_.set_size_request(358, 10);
-  primary_.get_accessible()->set_name("Progress");
-  secondary_.get_accessible()->set_name("Secondary progress");
   styleRules(primary_,
              "progress { background-color: #4CAF50; min-height: 10px; border-radius: 5px; }");
   styleRules(secondary_,
@@ -465,6 +472,13 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(mo
   update();
 }
 
+void WorkerProgressView::relabel(const SimpleRunnerText& texts) {
+  animationName_ = texts.processing();
+  if (animation_) animation_->get_accessible()->set_name(animationName_);
+  primary_.get_accessible()->set_name(texts.progress());
+  secondary_.get_accessible()->set_name(texts.secondaryProgress());
+}
+
 void WorkerProgressView::restyle() {
   // A spinner keeps the icon it was made with: a new theme makes a new one.
   const KivThemeData* theme = kivAmbientTheme(*this);
@@ -472,7 +486,7 @@ void WorkerProgressView::restyle() {
   if (animation_ && animation_->color() == colour) return;
   if (animation_) row_.remove(*animation_);
   animation_ = std::make_unique<KivProcessingAnimation>(colour);
-  animation_->get_accessible()->set_name("Processing");
+  if (!animationName_.empty()) animation_->get_accessible()->set_name(animationName_);
   row_.pack_start(*animation_, false, false);
   row_.reorder_child(*animation_, 0);
   animation_->show();
@@ -530,7 +544,6 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   }
   auto& locale = KivProvider<KivLocaleModel>::of(position);
   localePicker_ = std::make_unique<KivLocalePickerView>(locale, KivLocalePickerView::Fields{});
-  localePicker_->comboBox().get_accessible()->set_name("Language");
   languageRow->pack_start(*localePicker_, false, false);
   actions.push_back(languageRow);
   auto* divider = new KivAppBarActionsDivider();
@@ -608,6 +621,7 @@ SimpleRunnerPage::~SimpleRunnerPage() {
 
 void SimpleRunnerPage::followBusy() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
+  progress_->relabel(*textsAt(position_));
   progress_->set_visible(busy);
   if (busy) progress_->show_all();
   localePicker_->update({.disabled = busy});
@@ -625,7 +639,7 @@ EmptyPage::EmptyPage(KivBuildContext& position, const std::string& title)
   parts_.emplace_back(waiting);
   waiting->set_halign(Gtk::ALIGN_CENTER);
   waiting->set_valign(Gtk::ALIGN_CENTER);
-  waiting->get_accessible()->set_name("Starting");
+  waiting->get_accessible()->set_name(textsAt(position)->starting());
   auto* scaffold = new KivScaffold(KivProvider<KivScaffoldModel>::of(position), *appBar, *waiting);
   parts_.emplace_back(scaffold);
   pack_start(*scaffold, true, true);

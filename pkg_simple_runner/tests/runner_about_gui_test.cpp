@@ -56,7 +56,7 @@ TEST(RunnerAbout, TheLicenceViewListsTheNoticeOfRightsAndTheIconLicences) {
   EXPECT_EQ(std::string(dialog->get_copyright()), "\u00A9 2026 Vantorel");
 
   auto* licenceButton = findShown<Gtk::ToggleButton>(
-      *dialog, [](Gtk::ToggleButton& button) { return button.get_label() == "_License"; });
+      *dialog, [](Gtk::ToggleButton& button) { return button.get_label() == "License"; });
   ASSERT_NE(licenceButton, nullptr) << "the dialog offers no licence button";
   EXPECT_EQ(ferrowin_test::accessibleName(*licenceButton), "License");
   ferrowin_test::click(*licenceButton);

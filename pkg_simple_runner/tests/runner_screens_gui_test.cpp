@@ -301,8 +301,8 @@ TEST_F(RunnerPage, FeedbackThatCannotBeMailedShowsTheReason) {
             3 * window->window().get_allocated_width());
   EXPECT_EQ(cairo_image_surface_get_height(button.overlay()->screenshot()),
             3 * window->window().get_allocated_height());
-  auto* comment = dynamic_cast<Gtk::TextView*>(overlayControl(button, "Comment"));
-  Gtk::Widget* send = overlayControl(button, "Send");
+  auto* comment = dynamic_cast<Gtk::TextView*>(overlayControl(button, "Opmerking"));
+  Gtk::Widget* send = overlayControl(button, "Versturen");
   ASSERT_NE(comment, nullptr);
   ASSERT_NE(send, nullptr);
   comment->get_buffer()->set_text("The second list\nis missing");
@@ -353,7 +353,7 @@ TEST_F(RunnerPage, TheFeedbackOverlayTakesTheLightAndTheDarkLook) {
     } else {
       EXPECT_LT(brightness(shot), light - 60) << "see " << shots;
     }
-    ferrowin_test::click(*overlayControl(button, "Cancel"));
+    ferrowin_test::click(*overlayControl(button, "Annuleren"));
     EXPECT_EQ(button.overlay(), nullptr);
     EXPECT_TRUE(notices.snackBarTexts().empty()) << "a cancelled feedback sends nothing";
   }

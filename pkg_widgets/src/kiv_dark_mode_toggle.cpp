@@ -1,5 +1,7 @@
 #include "pkg_widgets/kiv_dark_mode_toggle.h"
 
+#include "pkg_widgets/pkg_widgets_text.h"
+
 KivDarkModeToggleButton::KivDarkModeToggleButton(KivDarkModeModel& model)
     : model_(model), nextFrame_(*this, [this] { rebuild(); }) {
   set_size_request(-1, 24);
@@ -25,5 +27,11 @@ void KivDarkModeToggleButton::rebuild() {
                                      24);
   button_.add(*icon_);
   icon_->show();
-  button_.get_accessible()->set_name(light ? "dark mode" : "light mode");
+  relabel();
+}
+
+void KivDarkModeToggleButton::relabel() {
+  const PkgWidgetsText& texts = PkgWidgetsText::load(kivAmbientLanguage(*this));
+  const bool light = model_.mode() == KivThemeMode::light;
+  button_.get_accessible()->set_name(light ? texts.darkMode() : texts.lightMode());
 }

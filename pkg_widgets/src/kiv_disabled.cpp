@@ -1,6 +1,6 @@
 #include "pkg_widgets/kiv_disabled.h"
 
-KivDisabled::KivDisabled(bool disabled) : disabled_(disabled) {
+KivDisabled::KivDisabled(bool disabled, bool dimming) : disabled_(disabled), dimming_(dimming) {
   set_visible_window(false);
   // Pointer events stop here while disabled; the child never sees them.
   auto swallow = [this](GdkEvent*) { return disabled_; };
@@ -23,7 +23,7 @@ bool KivDisabled::dimmedAbove() const {
 }
 
 void KivDisabled::apply() {
-  dims_ = disabled_ && !dimmedAbove();
+  dims_ = dimming_ && disabled_ && !dimmedAbove();
   set_opacity(dims_ ? 0.5 : 1.0);
   set_above_child(disabled_);
   // Out of reach of the keyboard and shown as unavailable to assistive

@@ -38,6 +38,19 @@ void setClickCursor(Gtk::Widget& widget) {
   kivSetCursor(widget, "pointer");
 }
 
+// Every widget inside `widget`, the toolkit's own children too.
+void forEachDescendant(GtkWidget* widget, const std::function<void(GtkWidget*)>& visit) {
+  if (!GTK_IS_CONTAINER(widget)) return;
+  gtk_container_forall(
+      GTK_CONTAINER(widget),
+      [](GtkWidget* child, gpointer data) {
+        const auto& visit = *static_cast<const std::function<void(GtkWidget*)>*>(data);
+        visit(child);
+        forEachDescendant(child, visit);
+      },
+      const_cast<std::function<void(GtkWidget*)>*>(&visit));
+}
+
 }  // namespace
 
 KivUriOpener kivSystemUriOpener(Gtk::Widget& widget) {
@@ -117,7 +130,17 @@ void BlinkText::paint(KivColor colour) {
 }
 
 KivParcelryVersion::KivParcelryVersion(Fields fields)
-    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), fields_(std::move(fields)) {}
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL),
+      fields_(std::move(fields)),
+      languageFollower_(*this, [this] { relabel(); }) {}
+
+void KivParcelryVersion::relabel() {
+  if (failureIcon_ == nullptr) return;
+  const std::string language = fields_.language ? fields_.language() : kivAmbientLanguage(*this);
+  const std::string text = PkgWidgetsText::load(language).versionInformationFailed();
+  failureIcon_->set_tooltip_text(text);
+  failureIcon_->get_accessible()->set_name(text);
+}
 
 KivParcelryVersion::~KivParcelryVersion() = default;
 
@@ -161,10 +184,8 @@ void KivParcelryVersion::showOutcome(const KivVersionCheckOutcome& outcome) {
   } else if (outcome.failed) {
     failureIcon_ = Gtk::make_managed<KivIcon>(KivIcons::error, Gdk::RGBA("#DC3545"), 18);
     failureIcon_->set_margin_start(10);
-    const std::string language = fields_.language ? fields_.language() : "nl";
-    const std::string tooltip = PkgWidgetsText::load(language).versionInformationFailed();
-    kivSetTooltip(*failureIcon_, [tooltip] { return tooltip; });
-    failureIcon_->get_accessible()->set_name(tooltip);
+    relabel();
+    kivSetTooltip(*failureIcon_, [this] { return failureIcon_->get_tooltip_text(); });
     pack_start(*failureIcon_, false, false);
   }
   show_all();
@@ -239,16 +260,17 @@ KivAbout::KivAbout(std::string title, std::function<std::string()> language)
   auto* logo = Gtk::make_managed<Gtk::Image>(kivMakerLogo(22));
   add(*logo);
   setClickCursor(*this);
-  on_hierarchy_changed(nullptr);
+  languageFollower_ = std::make_unique<KivLanguageFollower>(*this, [this] {
+    const std::string tooltip = texts().aboutTooltip(title_);
+    set_tooltip_text(tooltip);
+    get_accessible()->set_name(tooltip);
+  });
 }
 
 KivAbout::~KivAbout() = default;
 
-void KivAbout::on_hierarchy_changed(Gtk::Widget*) {
-  const std::string tooltip =
-      PkgWidgetsText::load(language_ ? language_() : "nl").aboutTooltip(title_);
-  set_tooltip_text(tooltip);
-  get_accessible()->set_name(tooltip);
+const PkgWidgetsText& KivAbout::texts() const {
+  return PkgWidgetsText::load(language_ ? language_() : kivAmbientLanguage(*this));
 }
 
 void KivAbout::on_clicked() {
@@ -268,6 +290,25 @@ void KivAbout::on_clicked() {
     dialog->set_default_size(560, 520);
   }
   dialog->get_style_context()->add_class("kiv-dialog");
+  // The toolkit words its own title and buttons in the system's language:
+  // they are worded here in the window's.
+  const PkgWidgetsText& text = texts();
+  dialog->set_title(text.aboutTitle(title_));
+  const auto relabel = [](GtkWidget* button, const std::string& label) {
+    if (GTK_IS_BUTTON(button)) gtk_button_set_label(GTK_BUTTON(button), label.c_str());
+  };
+  relabel(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog->gobj()), GTK_RESPONSE_DELETE_EVENT),
+          text.close());
+  // The page buttons are known by the toolkit's own wording of them.
+  const std::string credits = g_dgettext("gtk30", "C_redits");
+  const std::string licence = g_dgettext("gtk30", "_License");
+  forEachDescendant(GTK_WIDGET(dialog->gobj()), [&](GtkWidget* widget) {
+    if (!GTK_IS_TOGGLE_BUTTON(widget)) return;
+    const char* label = gtk_button_get_label(GTK_BUTTON(widget));
+    if (label == nullptr) return;
+    if (label == credits) relabel(widget, text.credits());
+    if (label == licence) relabel(widget, text.licence());
+  });
   if (auto* top = dynamic_cast<Gtk::Window*>(get_toplevel());
       top != nullptr && top->get_is_toplevel()) {
     dialog->set_transient_for(*top);

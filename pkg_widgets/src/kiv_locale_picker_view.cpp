@@ -3,8 +3,10 @@
 #include <gdkmm/pixbuf.h>
 #include <gtkmm/cellrendererpixbuf.h>
 #include <gtkmm/cellrenderertext.h>
+#include <gtkmm/cssprovider.h>
 
 #include "pkg_core/kiv_logger.h"
+#include "pkg_widgets/pkg_widgets_text.h"
 
 namespace {
 
@@ -24,6 +26,26 @@ const Columns& columns() {
   static const Columns instance;
   return instance;
 }
+
+constexpr int kItemHeight = 48;
+
+// Styles the widget and every part inside it, the toolkit's own parts too.
+void addToTree(GtkWidget* widget, GtkCssProvider* css) {
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(
+        GTK_CONTAINER(widget),
+        [](GtkWidget* child, gpointer data) { addToTree(child, GTK_CSS_PROVIDER(data)); }, css);
+  }
+}
+
+// The arrow 24 high and wide; while disabled the text and the arrow are grey
+// 0xFFDCDCDC instead of half opacity.
+constexpr char kPickerCss[] =
+    "combobox.kiv-locale-picker arrow { min-width: 24px; min-height: 24px; }\n"
+    "combobox.kiv-locale-picker:disabled cellview,\n"
+    "combobox.kiv-locale-picker:disabled arrow { color: #DCDCDC; }";
 
 }  // namespace
 
@@ -64,7 +86,8 @@ Glib::RefPtr<Gdk::Pixbuf> kivCountryFlag(const std::string& isoCode, int height)
 }
 
 KivLocalePickerView::KivLocalePickerView(KivLocaleModel& model, Fields fields)
-    : model_(model),
+    : KivDisabled(false, false),
+      model_(model),
       fields_(std::move(fields)),
       store_(Gtk::ListStore::create(columns())),
       nextFrame_(*this, [this] { follow(); }) {
@@ -76,6 +99,7 @@ KivLocalePickerView::KivLocalePickerView(KivLocaleModel& model, Fields fields)
   }
   combo_.set_model(store_);
   auto* flag = Gtk::make_managed<Gtk::CellRendererPixbuf>();
+  flag->set_fixed_size(-1, kItemHeight);
   combo_.pack_start(*flag, false);
   combo_.add_attribute(*flag, "pixbuf", columns().flag);
   auto* name = Gtk::make_managed<Gtk::CellRendererText>();
@@ -83,12 +107,20 @@ KivLocalePickerView::KivLocalePickerView(KivLocaleModel& model, Fields fields)
   combo_.pack_start(*name, true);
   combo_.add_attribute(*name, "text", columns().name);
   combo_.set_halign(Gtk::ALIGN_CENTER);
-  combo_.get_accessible()->set_name("Taal / Language");
   combo_.get_style_context()->add_class("kiv-locale-picker");
+  auto css = Gtk::CssProvider::create();
+  css->load_from_data(kPickerCss);
+  addToTree(GTK_WIDGET(combo_.gobj()), css->gobj());
+  combo_.property_popup_shown().signal_changed().connect([this] {
+    if (combo_.property_popup_shown()) watchList();
+  });
   combo_.signal_changed().connect([this] { picked(); });
   add(combo_);
   listener_ = model_.addListener([this] { nextFrame_.request(); });
   update(fields_);
+  languageFollower_ = std::make_unique<KivLanguageFollower>(*this, [this] {
+    combo_.get_accessible()->set_name(PkgWidgetsText::load(model_.language()).language());
+  });
 }
 
 KivLocalePickerView::~KivLocalePickerView() {
@@ -117,10 +149,40 @@ void KivLocalePickerView::follow() {
   following_ = false;
 }
 
+void KivLocalePickerView::watchList() {
+  shownAtOpen_ = shownCountry();
+  AtkObject* accessible = gtk_combo_box_get_popup_accessible(combo_.gobj());
+  GtkWidget* list = GTK_IS_ACCESSIBLE(accessible)
+                        ? gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible))
+                        : nullptr;
+  if (list == nullptr || list == watchedList_) return;
+  watchedList_ = list;
+  // The list names the row the operator activated, also when it is the one
+  // shown already (the combo box then reports no change).
+  g_signal_connect(list, "menu-activate",
+                   G_CALLBACK(+[](GtkWidget*, const gchar* path, gpointer self) {
+                     static_cast<KivLocalePickerView*>(self)->activated(path);
+                   }),
+                   this);
+}
+
+void KivLocalePickerView::activated(const std::string& path) {
+  auto row = store_->get_iter(path);
+  if (!row) return;
+  const std::string code = Glib::ustring((*row)[columns().code]).raw();
+  // A new language is handled as the combo box's change.
+  if (code != shownAtOpen_) return;
+  pick(code);
+}
+
 void KivLocalePickerView::picked() {
   if (following_) return;
   const std::string code = shownCountry();
   if (code.empty()) return;
+  pick(code);
+}
+
+void KivLocalePickerView::pick(const std::string& code) {
   Logger::get("KivLocalePicker").finest("KivLocalePicker._ON_ValuePicked(" + code + ")");
   KivLocalePicker::onValuePicked(
       model_, fields_.findApplication ? fields_.findApplication() : nullptr, code);

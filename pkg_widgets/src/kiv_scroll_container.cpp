@@ -7,6 +7,7 @@
 
 #include "pkg_icons/kiv_icon.h"
 #include "pkg_widgets/kiv_screen_host.h"
+#include "pkg_widgets/pkg_widgets_text.h"
 
 namespace {
 
@@ -106,14 +107,17 @@ void KivScrollTopPrompt::hide(double position) {
   towardsEnd_ = 0;
 }
 
-KivScrollContainer::KivScrollContainer(KivTimers& timers) : timers_(timers) {
+KivScrollContainer::KivScrollContainer(KivTimers& timers)
+    : timers_(timers), languageFollower_(promptButton_, [this] {
+        promptButton_.get_accessible()->set_name(
+            PkgWidgetsText::load(kivAmbientLanguage(promptButton_)).scrollToTop());
+      }) {
   view_.set_policy(Gtk::POLICY_AUTOMATIC, Gtk::POLICY_ALWAYS);
   view_.set_overlay_scrolling(false);
   add(view_);
   auto* icon = Gtk::make_managed<KivIcon>(KivIcons::chevronsUp);
   promptButton_.add(*icon);
   promptButton_.get_style_context()->add_class("kiv-scroll-to-top");
-  promptButton_.get_accessible()->set_name("Scroll to top");
   promptButton_.signal_clicked().connect([this] {
     prompt_.hide(view_.get_vadjustment()->get_value());
     revealer_.set_reveal_child(false);

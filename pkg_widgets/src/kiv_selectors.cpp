@@ -44,6 +44,19 @@ ui_engine::ReplyHandler answerFrom(const std::string& picker, KivPathDialogs::Do
   };
 }
 
+// The dialog's title and buttons in `language`, when one is given.
+void addWording(ui_engine::MethodArguments::Builder& arguments,
+                const std::function<std::string()>& language, bool folder) {
+  if (!language) return;
+  const PkgWidgetsText& texts = PkgWidgetsText::load(language());
+  using ui_engine::Variant;
+  arguments.add("title",
+                Variant::fromString(folder ? texts.chooseFolderTitle() : texts.openFileTitle()));
+  arguments.add("acceptLabel",
+                Variant::fromString(folder ? texts.chooseButton() : texts.openButton()));
+  arguments.add("cancelLabel", Variant::fromString(texts.cancelButton()));
+}
+
 }  // namespace
 
 void KivChannelPathDialogs::pickFile(const std::string& initialDirectory,
@@ -54,6 +67,7 @@ void KivChannelPathDialogs::pickFile(const std::string& initialDirectory,
   arguments.add("extensions", ui_engine::Variant::fromStrings(extensions));
   arguments.add("label", ui_engine::Variant::fromString(groupLabel));
   arguments.add("initialDirectory", ui_engine::Variant::fromString(initialDirectory));
+  addWording(arguments, language_, false);
   messenger_.platform().invoke("file_chooser", {"pickFile", arguments.build()},
                                answerFrom("KivFilePicker", std::move(done)));
 }
@@ -62,6 +76,7 @@ void KivChannelPathDialogs::pickDirectory(const std::string& initialDirectory, D
   Logger::get("KivDirectoryPicker").info("KivDirectoryPicker.pick()");
   ui_engine::MethodArguments::Builder arguments;
   arguments.add("initialDirectory", ui_engine::Variant::fromString(initialDirectory));
+  addWording(arguments, language_, true);
   messenger_.platform().invoke("file_chooser", {"pickDirectory", arguments.build()},
                                answerFrom("KivDirectoryPicker", std::move(done)));
 }

@@ -11,6 +11,7 @@
 #include "pkg_core/number_text.h"
 #include "pkg_themes/kiv_theme_css.h"
 #include "pkg_widgets/kiv_screen_host.h"
+#include "pkg_widgets/pkg_widgets_text.h"
 
 namespace {
 
@@ -48,18 +49,24 @@ double kivFadeInOpacity(double elapsed, double duration) {
   return 3 * (1 - u) * u * u + u * u * u;
 }
 
+KivIconButton::Fields KivSimpleTagsContainer::editFields(const std::string& language) const {
+  return {.onPressed = fields_.onEdit,
+          .icon = KivIcons::edit,
+          .iconSize = 18,
+          .accessibleName = fields_.editName.empty()
+                                ? PkgWidgetsText::load(language).editTag(fields_.tag)
+                                : fields_.editName};
+}
+
 KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
     : fields_(std::move(fields)),
       row_(Gtk::ORIENTATION_HORIZONTAL, 4),
       control_(fields_.selected ? std::make_unique<Gtk::ToggleButton>()
                                 : std::make_unique<Gtk::Button>()),
-      edit_(KivIconButton::Fields{
-          .onPressed = fields_.onEdit,
-          .icon = KivIcons::edit,
-          .iconSize = 18,
-          .accessibleName = fields_.editName.empty() ? "edit " + fields_.tag : fields_.editName}),
+      edit_(editFields("nl")),
       css_(Gtk::CssProvider::create()),
-      controlCss_(Gtk::CssProvider::create()) {
+      controlCss_(Gtk::CssProvider::create()),
+      languageFollower_(*this, [this] { edit_.update(editFields(kivAmbientLanguage(*this))); }) {
   text_.set_size_request(240, 70);
   text_.set_line_wrap(true);
   text_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
@@ -137,11 +144,7 @@ void KivSimpleTagsContainer::apply() {
     cssText_ = css;
     css_->load_from_data(css);
   }
-  edit_.update(KivIconButton::Fields{
-      .onPressed = fields_.onEdit,
-      .icon = KivIcons::edit,
-      .iconSize = 18,
-      .accessibleName = fields_.editName.empty() ? "edit " + fields_.tag : fields_.editName});
+  edit_.update(editFields(kivAmbientLanguage(*this)));
   control_->get_accessible()->set_name(fields_.tag);
   get_accessible()->set_name(fields_.tag);
   row_.get_accessible()->set_name(fields_.tag);

@@ -18,12 +18,12 @@ TEST(KivDarkModeToggleGui, ShowsTheOtherModesIconAndFlipsAndStoresTheMode) {
   KivDarkModeToggleButton toggle(model);
   ferrowin_test::TestWindow window(toggle);
   EXPECT_EQ(toggle.shownIcon(), KivIcons::darkMode);
-  EXPECT_EQ(ferrowin_test::accessibleName(toggle.button()), "dark mode");
+  EXPECT_EQ(ferrowin_test::accessibleName(toggle.button()), "donkere modus");
   ferrowin_test::click(toggle.button());
   EXPECT_EQ(model.mode(), KivThemeMode::dark);
   EXPECT_EQ(KivPreferences::getString("theme.mode"), std::optional<std::string>("dark"));
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return toggle.shownIcon() == KivIcons::lightMode; }));
-  EXPECT_EQ(ferrowin_test::accessibleName(toggle.button()), "light mode");
+  EXPECT_EQ(ferrowin_test::accessibleName(toggle.button()), "lichte modus");
   ferrowin_test::pressKey(toggle.button(), GDK_KEY_space);
   EXPECT_EQ(model.mode(), KivThemeMode::light);
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return toggle.shownIcon() == KivIcons::darkMode; }));

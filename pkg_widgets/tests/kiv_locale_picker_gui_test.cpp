@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "fake_preferences.h"
 #include "ferrowin_test/gtk_test.h"
@@ -19,6 +21,40 @@ class KivLocalePickerGui : public ::testing::Test {
   KivLocaleModel model{[this] { return &preferences; }};
   KivLocalePickerView::Fields fields() {
     return {.findApplication = [this]() -> IApplication* { return &preferences; }};
+  }
+
+  // The toolkit's own part of the picker of the given type, such as its
+  // arrow ("GtkIcon") or the shown row ("GtkCellView").
+  static Gtk::Widget* part(KivLocalePickerView& picker, const std::string& type) {
+    Gtk::Widget* found = nullptr;
+    std::function<void(GtkWidget*)> visit = [&](GtkWidget* widget) {
+      if (found == nullptr && type == G_OBJECT_TYPE_NAME(widget)) found = Glib::wrap(widget);
+      if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer data) {
+              (*static_cast<std::function<void(GtkWidget*)>*>(data))(child);
+            },
+            &visit);
+      }
+    };
+    visit(GTK_WIDGET(picker.comboBox().gobj()));
+    EXPECT_NE(found, nullptr) << "no " << type << " in the picker";
+    return found;
+  }
+
+  static std::string colourOf(Gtk::Widget* widget) {
+    if (widget == nullptr) return "";
+    auto context = widget->get_style_context();
+    return context->get_color(context->get_state()).to_string();
+  }
+
+  // The rows of the open list.
+  static std::vector<Gtk::Widget*> listItems(KivLocalePickerView& picker) {
+    AtkObject* accessible = gtk_combo_box_get_popup_accessible(picker.comboBox().gobj());
+    auto* list = Glib::wrap(gtk_accessible_get_widget(GTK_ACCESSIBLE(accessible)));
+    auto* menu = dynamic_cast<Gtk::Container*>(list);
+    return menu != nullptr ? menu->get_children() : std::vector<Gtk::Widget*>{};
   }
 
   // Picks the row of `isoCode` as the operator does in the open list.
@@ -56,16 +92,67 @@ TEST_F(KivLocalePickerGui, FollowsTheModelInTheNextFrameWithoutStoring) {
   EXPECT_TRUE(preferences.stored.empty());
 }
 
-TEST_F(KivLocalePickerGui, DisabledPickerIsDimmedAndDoesNotOpen) {
+TEST_F(KivLocalePickerGui, DisabledPickerIsGreyAndDoesNotOpen) {
   KivLocalePickerView picker(model,
                              {.disabled = true, .findApplication = fields().findApplication});
   ferrowin_test::TestWindow window(picker);
-  EXPECT_NEAR(picker.get_opacity(), 0.5, 0.01);
+  // Grey text and arrow rather than a faded picker.
+  EXPECT_NEAR(picker.get_opacity(), 1.0, 0.01);
+  EXPECT_EQ(colourOf(part(picker, "GtkCellView")), "rgb(220,220,220)");
+  EXPECT_EQ(colourOf(part(picker, "GtkIcon")), "rgb(220,220,220)");
   EXPECT_FALSE(picker.comboBox().is_sensitive());
   ferrowin_test::click(picker.comboBox());
   EXPECT_FALSE(picker.comboBox().property_popup_shown());
   picker.update(fields());
   EXPECT_TRUE(picker.comboBox().is_sensitive());
+  EXPECT_NE(colourOf(part(picker, "GtkCellView")), "rgb(220,220,220)");
+}
+
+TEST_F(KivLocalePickerGui, ItemsAre48HighWithA24Arrow) {
+  KivLocalePickerView picker(model, fields());
+  ferrowin_test::TestWindow window(picker);
+  EXPECT_EQ(part(picker, "GtkCellView")->get_allocated_height(), 48);
+  Gtk::Widget* arrow = part(picker, "GtkIcon");
+  int minimum = 0;
+  int natural = 0;
+  arrow->get_preferred_width(minimum, natural);
+  EXPECT_EQ(minimum, 24);
+  arrow->get_preferred_height(minimum, natural);
+  EXPECT_EQ(minimum, 24);
+  ferrowin_test::click(picker.comboBox());
+  ASSERT_TRUE(picker.comboBox().property_popup_shown());
+  for (Gtk::Widget* item : listItems(picker)) {
+    EXPECT_GE(item->get_allocated_height(), 48);
+  }
+  picker.comboBox().popdown();
+  ferrowin_test::pump();
+}
+
+TEST_F(KivLocalePickerGui, PickingTheShownLanguageStoresItAgain) {
+  KivLocalePickerView picker(model, fields());
+  ferrowin_test::TestWindow window(picker);
+  for (const std::string& code : {std::string("nl_NL"), std::string("en_US")}) {
+    model.setLocale(code);
+    ASSERT_TRUE(ferrowin_test::pumpUntil(
+        [&] { return picker.shownCountry() == (code == "nl_NL" ? "NL" : "US"); }));
+    preferences.stored.clear();
+    ferrowin_test::click(picker.comboBox());
+    ASSERT_TRUE(picker.comboBox().property_popup_shown());
+    const std::vector<Gtk::Widget*> items = listItems(picker);
+    ASSERT_EQ(items.size(), 2u);
+    // The open list has the shown language's row selected: Return picks it.
+    ferrowin_test::pressKey(*items[code == "nl_NL" ? 0 : 1], GDK_KEY_Return);
+    ASSERT_TRUE(
+        ferrowin_test::pumpUntil([&] { return !picker.comboBox().property_popup_shown(); }));
+    EXPECT_EQ(model.locale(), code);
+    EXPECT_EQ(preferences.stored["userlocale"], code) << "the choice is stored again";
+  }
+  // Closing the list without a pick stores nothing.
+  preferences.stored.clear();
+  ferrowin_test::click(picker.comboBox());
+  picker.comboBox().popdown();
+  ferrowin_test::pump();
+  EXPECT_TRUE(preferences.stored.empty());
 }
 
 }  // namespace

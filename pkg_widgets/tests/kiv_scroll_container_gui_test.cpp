@@ -48,7 +48,7 @@ TEST_F(KivScrollGui, PromptAppearsOnTheWayBackAndTakesTheViewToTheTop) {
   adjustment->set_value(1700);
   EXPECT_TRUE(container.promptShown());
   ferrowin_test::pump(std::chrono::milliseconds(600));
-  EXPECT_EQ(ferrowin_test::accessibleName(container.promptButton()), "Scroll to top");
+  EXPECT_EQ(ferrowin_test::accessibleName(container.promptButton()), "Naar boven");
   ferrowin_test::click(container.promptButton());
   EXPECT_FALSE(container.promptShown());
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return adjustment->get_value() == 0; },

@@ -29,7 +29,7 @@ TEST_F(KivSimpleTagsGui, TagsShowInOrderAndReportTapsAndEdits) {
   ASSERT_EQ(boxes.size(), 3u);
   EXPECT_EQ(boxes[0]->text().get_text(), "verdeellijst A");
   EXPECT_EQ(ferrowin_test::accessibleName(*boxes[2]), "verdeellijst C");
-  EXPECT_EQ(ferrowin_test::accessibleName(boxes[1]->editButton().button()), "edit verdeellijst B");
+  EXPECT_EQ(ferrowin_test::accessibleName(boxes[1]->editButton().button()), "bewerk verdeellijst B");
   ferrowin_test::click(boxes[1]->text());
   ferrowin_test::click(boxes[2]->editButton().button());
   EXPECT_EQ(taps, (std::vector<std::string>{"verdeellijst B"}));

@@ -21,7 +21,9 @@ std::string localeAt(KivBuildContext& position) {
 PellmoorFormPart::PellmoorFormPart(KivBuildContext& position, ui_engine::Messenger& messenger,
                                    MyFormParametersProvider& form,
                                    std::vector<StartupNotice> notices)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialogs_(messenger) {
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL), dialogs_(messenger, [&position] {
+        return lookupSimpleRunnerText(localeAt(position))->languageCode();
+      }) {
   auto& busy = KivProvider<BusyProvider>::of(position);
   auto& bus = KivProvider<KivEventBus>::of(position);
   auto& valid = KivProvider<MyFormIsValidProvider>::of(position);

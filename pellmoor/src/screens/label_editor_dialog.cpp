@@ -118,7 +118,7 @@ void LabelEditorDialog::rebuildRows() {
                                     });
                                   },
                               .icon = KivIcons::trash,
-                              .accessibleName = "trash " + word});
+                              .accessibleName = text_->choose("verwijder ", "delete ") + word});
     rows_.attach(*dropdown, 0, row);
     rows_.attach(*value, 1, row);
     rows_.attach(*trash, 2, row);
@@ -134,7 +134,7 @@ void LabelEditorDialog::rebuildRows() {
                                     });
                                   },
                               .icon = KivIcons::add,
-                              .accessibleName = "add"});
+                              .accessibleName = text_->choose("toevoegen", "add")});
     rows_.attach(*add, 2, row);
   }
   rows_.set_size_request(-1, kRowHeight * (static_cast<int>(model_.extraKeys().size()) + 2));

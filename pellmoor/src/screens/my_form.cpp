@@ -95,7 +95,6 @@ MyForm::MyForm(Context context)
                       .fire = context_.fire,
                       .validate = context_.validate}) {
   set_border_width(8);
-  get_accessible()->set_name("form");
   for (const CustomerSheet sheet : kSheets)
     watched_[indexOf(sheet)].file = fileOf(context_.form, sheet);
   for (auto& watched : watched_) {
@@ -189,6 +188,7 @@ void MyForm::scheduleRebuild() {
 }
 
 void MyForm::rebuild() {
+  get_accessible()->set_name(choose("formulier", "form"));
   const bool busy = context_.busy();
   const auto runnerText = context_.runnerText();
   const auto& root = context_.form.projectRoot();
@@ -370,7 +370,7 @@ void MyForm::rebuildSelectionBar() {
   auto* bar = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 4);
   bar->set_halign(Gtk::ALIGN_END);
   bar->set_size_request(-1, 40);
-  bar->get_accessible()->set_name("selection");
+  bar->get_accessible()->set_name(choose("selectie", "selection"));
   const auto iconButton = [&](KivIcons icon, std::string dutch, std::string english,
                               std::function<void()> action) {
     auto* button = Gtk::make_managed<KivIconButton>(

@@ -11,6 +11,7 @@
 #include "pkg_simple_runner/feedback_mail.h"
 #include "pkg_simple_runner/mail_outbox.h"
 #include "pkg_simple_runner/runner_page_model.h"
+#include "pkg_simple_runner/simple_runner_text.h"
 #include "pkg_simple_runner/worker_run_control.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_dark_mode_toggle.h"
@@ -135,6 +136,8 @@ class WorkerProgressView : public Gtk::EventBox {
   Gtk::Label& primaryCounter() { return primaryCounter_; }
   Gtk::Label& secondaryCounter() { return secondaryCounter_; }
   void update();
+  // Names the animation and the bars in the language of `texts`.
+  void relabel(const SimpleRunnerText& texts);
   const KivProcessingAnimation& animation() const { return *animation_; }
 
  private:
@@ -143,6 +146,8 @@ class WorkerProgressView : public Gtk::EventBox {
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 20};
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 10};
   std::unique_ptr<KivProcessingAnimation> animation_;
+  // The animation's name in the page's language, kept for a new animation.
+  std::string animationName_;
   Gtk::Label status_;
   Gtk::Label secondaryCounter_;
   Gtk::ProgressBar secondary_;

@@ -36,6 +36,18 @@ class SimpleRunnerText {
   virtual std::string selectProjectRootFolder() const = 0;
   virtual std::string brewUpgradeHint() const = 0;
   virtual std::string sqlServiceAddressInUse() const = 0;
+  // The names a screen reader gives to the runner page's parts.
+  virtual std::string starting() const = 0;
+  virtual std::string breadcrumbs() const = 0;
+  virtual std::string progress() const = 0;
+  virtual std::string secondaryProgress() const = 0;
+  // The feedback screen.
+  virtual std::string screenshot() const = 0;
+  virtual std::string comment() const = 0;
+  virtual std::string undo() const = 0;
+  virtual std::string clear() const = 0;
+  virtual std::string cancel() const = 0;
+  virtual std::string send() const = 0;
 };
 
 class SimpleRunnerTextEn : public SimpleRunnerText {
@@ -83,6 +95,16 @@ class SimpleRunnerTextEn : public SimpleRunnerText {
   std::string sqlServiceAddressInUse() const override {
     return "Error: Cannot start SQL service connector. Address already in use.";
   }
+  std::string starting() const override { return "Starting"; }
+  std::string breadcrumbs() const override { return "Breadcrumbs"; }
+  std::string progress() const override { return "Progress"; }
+  std::string secondaryProgress() const override { return "Secondary progress"; }
+  std::string screenshot() const override { return "Screenshot"; }
+  std::string comment() const override { return "Comment"; }
+  std::string undo() const override { return "Undo"; }
+  std::string clear() const override { return "Clear"; }
+  std::string cancel() const override { return "Cancel"; }
+  std::string send() const override { return "Send"; }
 };
 
 class SimpleRunnerTextNl : public SimpleRunnerText {
@@ -132,6 +154,16 @@ class SimpleRunnerTextNl : public SimpleRunnerText {
   std::string sqlServiceAddressInUse() const override {
     return "Error: Kan de SQL service connector niet starten. Het adres is al in gebruik.";
   }
+  std::string starting() const override { return "Opstarten"; }
+  std::string breadcrumbs() const override { return "Kruimelpad"; }
+  std::string progress() const override { return "Voortgang"; }
+  std::string secondaryProgress() const override { return "Voortgang binnen de stap"; }
+  std::string screenshot() const override { return "Schermafbeelding"; }
+  std::string comment() const override { return "Opmerking"; }
+  std::string undo() const override { return "Ongedaan maken"; }
+  std::string clear() const override { return "Wissen"; }
+  std::string cancel() const override { return "Annuleren"; }
+  std::string send() const override { return "Versturen"; }
 };
 
 // The texts of a locale ("en_GB", "nl-NL", "en"), chosen by its language

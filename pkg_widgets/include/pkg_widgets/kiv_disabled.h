@@ -5,10 +5,12 @@
 // Dims a part of the screen to half opacity and makes it insensitive (no
 // pointer or key input, unavailable to assistive technology) while
 // disabled. A part inside one that is already dimmed is not dimmed again
-// (the content shows at 0.5, never 0.25), but still blocks input.
+// (the content shows at 0.5, never 0.25), but still blocks input. A part
+// with a disabled look of its own is made without `dimming`: it only blocks
+// input.
 class KivDisabled : public Gtk::EventBox {
  public:
-  explicit KivDisabled(bool disabled = false);
+  explicit KivDisabled(bool disabled = false, bool dimming = true);
   void setDisabled(bool disabled);
   bool disabled() const { return disabled_; }
   // Whether this part applies the dimming itself.
@@ -22,5 +24,6 @@ class KivDisabled : public Gtk::EventBox {
   bool dimmedAbove() const;
 
   bool disabled_;
+  bool dimming_;
   bool dims_ = false;
 };

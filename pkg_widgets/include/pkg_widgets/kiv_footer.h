@@ -16,6 +16,7 @@
 #include "pkg_icons/kiv_icon.h"
 #include "pkg_rate_limit/kiv_timers.h"
 #include "pkg_themes/kiv_color.h"
+#include "pkg_widgets/kiv_language_follower.h"
 #include "pkg_themes/kiv_theme_data.h"
 #include "pkg_widgets/kiv_theme_follower.h"
 #include "pkg_widgets/kiv_version_check.h"
@@ -71,7 +72,8 @@ class KivParcelryVersion : public Gtk::Box {
   struct Fields {
     KivTimers* timers = nullptr;
     KivUriOpener openUri = {};
-    std::function<std::string()> language = [] { return std::string("nl"); };
+    // The language of the texts; that of the screen tree when not given.
+    std::function<std::string()> language = {};
   };
   explicit KivParcelryVersion(Fields fields);
   ~KivParcelryVersion() override;
@@ -84,12 +86,15 @@ class KivParcelryVersion : public Gtk::Box {
 
  private:
   void on_realize() override;
+  // Words the failure icon's name in the current language.
+  void relabel();
   Fields fields_;
   std::unique_ptr<KivParcelryVersionCheck> check_;
   KivVersionCheckOutcome outcome_;
   Gtk::EventBox* linkBox_ = nullptr;
   BlinkText* link_ = nullptr;
   KivIcon* failureIcon_ = nullptr;
+  KivLanguageFollower languageFollower_;
 };
 
 // The build line of the footer: the build record's texts in small grey,
@@ -123,20 +128,21 @@ class KivParcelryPage : public Gtk::Button {
 };
 
 // The maker's logo; a press opens the about dialog of the application, not
-// modal to the rest of the window.
+// modal to the rest of the window. Its texts are in `language` when given,
+// else in the language of its screen tree, and follow a switch.
 class KivAbout : public Gtk::Button {
  public:
-  KivAbout(
-      std::string title, std::function<std::string()> language = [] { return std::string("nl"); });
+  explicit KivAbout(std::string title, std::function<std::string()> language = {});
   ~KivAbout() override;
   // The open dialog, or null.
   Gtk::Window* dialog() const { return dialog_.get(); }
 
  private:
   void on_clicked() override;
-  void on_hierarchy_changed(Gtk::Widget* previousTop) override;
+  const PkgWidgetsText& texts() const;
   std::string title_;
   std::function<std::string()> language_;
+  std::unique_ptr<KivLanguageFollower> languageFollower_;
   std::unique_ptr<Gtk::Window> dialog_;
 };
 

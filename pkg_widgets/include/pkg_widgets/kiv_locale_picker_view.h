@@ -8,6 +8,7 @@
 #include "pkg_core_ui/i_application.h"
 #include "pkg_locale/kiv_locale_model.h"
 #include "pkg_widgets/kiv_disabled.h"
+#include "pkg_widgets/kiv_language_follower.h"
 #include "pkg_widgets/kiv_screen_host.h"
 
 // The flag dropdown in the window's header through which the operator picks
@@ -30,6 +31,10 @@ class KivLocalePickerView : public KivDisabled {
  private:
   void follow();
   void picked();
+  void pick(const std::string& code);
+  // Follows the open list, so that picking the language shown is seen too.
+  void watchList();
+  void activated(const std::string& path);
 
   KivLocaleModel& model_;
   Fields fields_;
@@ -38,6 +43,9 @@ class KivLocalePickerView : public KivDisabled {
   KivChangeNotifier::ListenerId listener_ = 0;
   KivNextFrame nextFrame_;
   bool following_ = false;
+  std::string shownAtOpen_;
+  GtkWidget* watchedList_ = nullptr;
+  std::unique_ptr<KivLanguageFollower> languageFollower_;
 };
 
 // The flag of a country ("NL" or "US") drawn `height` pixels high.

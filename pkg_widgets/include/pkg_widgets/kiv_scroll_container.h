@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "pkg_rate_limit/kiv_timers.h"
+#include "pkg_widgets/kiv_language_follower.h"
 
 // When the scroll-to-top prompt shows: it appears once the operator has
 // scrolled back towards the top by more than 200 pixels while more than 500
@@ -78,4 +79,5 @@ class KivScrollContainer : public Gtk::Overlay {
   std::unique_ptr<KivTimer> jump_;
   guint animation_ = 0;
   KivCustomScrollBehavior behaviour_{view_};
+  KivLanguageFollower languageFollower_;
 };

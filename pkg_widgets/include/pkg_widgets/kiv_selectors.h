@@ -36,13 +36,18 @@ class KivPathDialogs {
 // handed on as the dialog's error.
 class KivChannelPathDialogs : public KivPathDialogs {
  public:
-  explicit KivChannelPathDialogs(ui_engine::Messenger& messenger) : messenger_(messenger) {}
+  // The dialogs' titles and buttons are worded in `language` ("nl" or "en")
+  // when it is given.
+  explicit KivChannelPathDialogs(ui_engine::Messenger& messenger,
+                                 std::function<std::string()> language = {})
+      : messenger_(messenger), language_(std::move(language)) {}
   void pickFile(const std::string& initialDirectory, const std::string& groupLabel,
                 const std::vector<std::string>& extensions, Done done) override;
   void pickDirectory(const std::string& initialDirectory, Done done) override;
 
  private:
   ui_engine::Messenger& messenger_;
+  std::function<std::string()> language_;
 };
 
 // The label of a file dialog's type group: the hint, a blank and the

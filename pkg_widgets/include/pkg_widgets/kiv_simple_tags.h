@@ -14,6 +14,7 @@
 #include "pkg_themes/kiv_color.h"
 #include "pkg_widgets/kiv_border_decoration.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_language_follower.h"
 
 // How a tag's text looks.
 struct KivTagTextStyle {
@@ -49,6 +50,8 @@ class KivSimpleTagsContainer : public Gtk::EventBox {
   KivIconButton& editButton() { return edit_; }
 
  private:
+  // The edit icon, named in `language`.
+  KivIconButton::Fields editFields(const std::string& language) const;
   void apply();
   void applyCursor();
   void tap();
@@ -64,6 +67,7 @@ class KivSimpleTagsContainer : public Gtk::EventBox {
   gint64 fadeStart_ = -1;
   bool pressOnButton_ = false;
   bool showingState_ = false;
+  KivLanguageFollower languageFollower_;
 };
 
 // A flowing wrap of tags in list order; a tap on a tag calls `onTap` with its

@@ -67,9 +67,9 @@ void applyStyle(GtkWidget* widget, GtkStyleProvider* style) {
   }
 }
 
-GtkWidget* namedButton(const char* label) {
-  GtkWidget* button = gtk_button_new_with_label(label);
-  atk_object_set_name(gtk_widget_get_accessible(button), label);
+GtkWidget* namedButton(const std::string& label) {
+  GtkWidget* button = gtk_button_new_with_label(label.c_str());
+  atk_object_set_name(gtk_widget_get_accessible(button), label.c_str());
   return button;
 }
 
@@ -99,14 +99,14 @@ Surface captureWidget(GtkWidget* widget, double pixelRatio) {
 }
 
 struct FeedbackOverlay::View {
-  View(GtkWindow* over, double pixelRatio, const Look& look, Done done)
+  View(GtkWindow* over, double pixelRatio, const Look& look, Done done, const Words& words)
       : screenshot(captureWidget(GTK_WIDGET(over), pixelRatio)),
         outline(look.outline),
         sketch(Pen{.width = kPenWidth * pixelRatio}),
         done(std::move(done)) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(window);
-    gtk_window_set_title(GTK_WINDOW(window), "Feedback");
+    gtk_window_set_title(GTK_WINDOW(window), words.title.c_str());
     gtk_window_set_transient_for(GTK_WINDOW(window), over);
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     gtk_window_set_destroy_with_parent(GTK_WINDOW(window), TRUE);
@@ -121,7 +121,7 @@ struct FeedbackOverlay::View {
     controls = column;
 
     canvas = gtk_drawing_area_new();
-    atk_object_set_name(gtk_widget_get_accessible(canvas), "Screenshot");
+    atk_object_set_name(gtk_widget_get_accessible(canvas), words.screenshot.c_str());
     atk_object_set_role(gtk_widget_get_accessible(canvas), ATK_ROLE_CANVAS);
     gtk_widget_add_events(
         canvas, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_BUTTON1_MOTION_MASK);
@@ -140,7 +140,7 @@ struct FeedbackOverlay::View {
     gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(comment), GTK_WRAP_WORD_CHAR);
     gtk_text_view_set_left_margin(GTK_TEXT_VIEW(comment), 6);
     gtk_text_view_set_top_margin(GTK_TEXT_VIEW(comment), 4);
-    atk_object_set_name(gtk_widget_get_accessible(comment), "Comment");
+    atk_object_set_name(gtk_widget_get_accessible(comment), words.comment.c_str());
     gtk_container_add(GTK_CONTAINER(scroller), comment);
     gtk_box_pack_start(GTK_BOX(row), scroller, TRUE, TRUE, 0);
 
@@ -149,10 +149,10 @@ struct FeedbackOverlay::View {
     gtk_grid_set_column_spacing(GTK_GRID(buttons), 8);
     gtk_grid_set_column_homogeneous(GTK_GRID(buttons), TRUE);
     gtk_widget_set_valign(buttons, GTK_ALIGN_END);
-    GtkWidget* undo = namedButton("Undo");
-    GtkWidget* clear = namedButton("Clear");
-    GtkWidget* cancel = namedButton("Cancel");
-    GtkWidget* send = namedButton("Send");
+    GtkWidget* undo = namedButton(words.undo);
+    GtkWidget* clear = namedButton(words.clear);
+    GtkWidget* cancel = namedButton(words.cancel);
+    GtkWidget* send = namedButton(words.send);
     gtk_style_context_add_class(gtk_widget_get_style_context(send), "suggested-action");
     gtk_grid_attach(GTK_GRID(buttons), undo, 0, 0, 1, 1);
     gtk_grid_attach(GTK_GRID(buttons), clear, 1, 0, 1, 1);
@@ -336,8 +336,9 @@ struct FeedbackOverlay::View {
   GtkWidget* comment = nullptr;
 };
 
-FeedbackOverlay::FeedbackOverlay(GtkWindow* over, double pixelRatio, const Look& look, Done done)
-    : view_(std::make_unique<View>(over, pixelRatio, look, std::move(done))) {}
+FeedbackOverlay::FeedbackOverlay(GtkWindow* over, double pixelRatio, const Look& look, Done done,
+                                 const Words& words)
+    : view_(std::make_unique<View>(over, pixelRatio, look, std::move(done), words)) {}
 
 FeedbackOverlay::~FeedbackOverlay() = default;
 

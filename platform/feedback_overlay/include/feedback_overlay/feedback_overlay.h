@@ -38,6 +38,18 @@ struct Look {
   static Look dark();
 };
 
+// The overlay's texts: its title, the names of the screenshot and the
+// comment field, and the buttons' labels.
+struct Words {
+  std::string title = "Feedback";
+  std::string screenshot = "Screenshot";
+  std::string comment = "Comment";
+  std::string undo = "Undo";
+  std::string clear = "Clear";
+  std::string cancel = "Cancel";
+  std::string send = "Send";
+};
+
 // A window over the given one, opened in drawing mode: a screenshot of that
 // window taken at `pixelRatio`, shown scaled to fit, on which the operator
 // draws freehand with the pen, a comment field, and Undo, Clear, Cancel and
@@ -48,7 +60,8 @@ class FeedbackOverlay {
  public:
   using Done = std::function<void(std::optional<Feedback>)>;
 
-  FeedbackOverlay(GtkWindow* over, double pixelRatio, const Look& look, Done done);
+  FeedbackOverlay(GtkWindow* over, double pixelRatio, const Look& look, Done done,
+                  const Words& words = {});
   ~FeedbackOverlay();
   FeedbackOverlay(const FeedbackOverlay&) = delete;
   FeedbackOverlay& operator=(const FeedbackOverlay&) = delete;

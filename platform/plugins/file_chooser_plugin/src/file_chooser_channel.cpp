@@ -8,6 +8,19 @@ using ui_engine::MethodCall;
 using ui_engine::MethodResult;
 using ui_engine::Variant;
 
+namespace {
+
+// The string argument `name`, or nothing when there is none.
+std::optional<std::string> optionalString(const Variant& arguments, const char* name) {
+  if (!arguments) return std::nullopt;
+  Variant value =
+      Variant::take(g_variant_lookup_value(arguments.get(), name, G_VARIANT_TYPE_STRING));
+  if (!value) return std::nullopt;
+  return std::string(g_variant_get_string(value.get(), nullptr));
+}
+
+}  // namespace
+
 void registerFileChooserChannel(ui_engine::Messenger& messenger,
                                 std::shared_ptr<FileDialog> dialog) {
   messenger.platform().setHandler("file_chooser", [dialog](const MethodCall& call,
@@ -25,6 +38,9 @@ void registerFileChooserChannel(ui_engine::Messenger& messenger,
       return;
     }
     request.initialDirectory = arguments.string("initialDirectory");
+    request.title = optionalString(call.arguments, "title");
+    request.acceptLabel = optionalString(call.arguments, "acceptLabel");
+    request.cancelLabel = optionalString(call.arguments, "cancelLabel");
     dialog->open(request, [result](std::optional<std::string> chosen) {
       result.success(Variant::fromOptionalString(chosen));
     });

@@ -26,10 +26,12 @@ std::string caseInsensitivePattern(const std::string& extension) {
 
 GtkFileChooserNative* createNativeFileChooser(const FileDialogRequest& request, GtkWindow* parent) {
   bool folder = request.kind == FileDialogRequest::Kind::chooseFolder;
+  const std::string title = request.title.value_or(folder ? "Choose folder" : "Open file");
   GtkFileChooserNative* chooser = gtk_file_chooser_native_new(
-      folder ? "Choose folder" : "Open file", parent,
-      folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr,
-      nullptr);
+      title.c_str(), parent,
+      folder ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN,
+      request.acceptLabel ? request.acceptLabel->c_str() : nullptr,
+      request.cancelLabel ? request.cancelLabel->c_str() : nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   GtkFileChooser* fileChooser = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_select_multiple(fileChooser, FALSE);

@@ -105,6 +105,38 @@ TEST_F(FileChooserPluginTest, PickDirectoryAsksForAFolder) {
   EXPECT_EQ(dialog->requests.size(), 1u);
 }
 
+TEST_F(FileChooserPluginTest, TheDialogIsWordedAsTheCallerAsksAndByTheToolkitOtherwise) {
+  auto dialog = std::make_shared<ScriptedDialog>();
+  registerFileChooserChannel(messenger(), dialog);
+  call("file_chooser", "pickDirectory",
+       arguments()
+           .add("initialDirectory", Variant::fromString("/data"))
+           .add("title", Variant::fromString("Folder kiezen"))
+           .add("acceptLabel", Variant::fromString("_Kiezen"))
+           .add("cancelLabel", Variant::fromString("_Annuleren"))
+           .build());
+  call("file_chooser", "pickFile", pickFileArguments("/data"));
+  ASSERT_EQ(dialog->requests.size(), 2u);
+  struct Case {
+    std::string title;
+    const char* accept;
+    const char* cancel;
+  };
+  const Case cases[] = {{"Folder kiezen", "_Kiezen", "_Annuleren"}, {"Open file", nullptr, nullptr}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    GtkFileChooserNative* chooser =
+        createNativeFileChooser(dialog->requests[i], GTK_WINDOW(window));
+    EXPECT_EQ(gtk_native_dialog_get_title(GTK_NATIVE_DIALOG(chooser)), cases[i].title);
+    EXPECT_EQ(gtk_file_chooser_native_get_accept_label(chooser) == nullptr,
+              cases[i].accept == nullptr);
+    if (cases[i].accept != nullptr) {
+      EXPECT_STREQ(gtk_file_chooser_native_get_accept_label(chooser), cases[i].accept);
+      EXPECT_STREQ(gtk_file_chooser_native_get_cancel_label(chooser), cases[i].cancel);
+    }
+    g_object_unref(chooser);
+  }
+}
+
 TEST_F(FileChooserPluginTest, NativeChooserOpensInTheFolderWithOneCaseInsensitiveTypeGroup) {
   TemporaryFolder temporary;
   std::string folder = temporary.path().string();

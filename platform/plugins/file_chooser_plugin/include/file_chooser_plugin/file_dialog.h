@@ -20,6 +20,11 @@ struct FileDialogRequest {
   // extensions means no filter.
   std::string filterLabel;
   std::vector<std::string> extensions;
+  // The dialog's title and its buttons' labels ("_" marks the access key);
+  // the toolkit's own wording where not given.
+  std::optional<std::string> title = {};
+  std::optional<std::string> acceptLabel = {};
+  std::optional<std::string> cancelLabel = {};
 };
 
 // Called once with the chosen path, or nothing when the dialog was cancelled.
