@@ -228,9 +228,10 @@ void MyForm::rebuildSpreadsheetSelectors() {
     spreadsheetSelectors_ = {};
     shownCustomer_ = customer;
     spreadsheetSelectorsShown_ = true;
-    spreadsheetBox_.get_accessible()->set_name(choose("Klant: ", "Customer: ") +
-                                               std::string(enumName(customer)));
   }
+  // Named in the language of the moment.
+  spreadsheetBox_.get_accessible()->set_name(choose("Klant: ", "Customer: ") +
+                                             std::string(enumName(customer)));
   const std::string root = context_.form.projectRoot() ? context_.form.projectRoot()->path() : "";
   for (const CustomerSheet sheet : kSheets) {
     const SheetTexts& texts = kSheetTexts[indexOf(sheet)];

@@ -27,6 +27,7 @@ from desktop_session import DesktopSession  # noqa: E402
 from ferrowin_e2e import (PROJECT, LISTS, Failure, Operator, stop_program,  # noqa: E402
                           start_program, wait_for)
 import text_tables  # noqa: E402
+import ferrowin_e2e  # noqa: E402
 
 # Texts that stay in the one wording they were given in, whatever the
 # language: the label editor's headings, the names of the languages in the
@@ -192,11 +193,9 @@ class Scenario:
     def label_editor(self, language):
         operator = self.operator
         tile = wait_for("a tile", lambda: operator.named(
-            self.app, "\n" + re.escape(LISTS[0]) + "$", role="push button"))
-        extents = tile.queryComponent().getExtents(self.pyatspi().DESKTOP_COORDS)
-        edit = wait_for("the tile's edit button", lambda: operator.find(
-            self.app, lambda n: n.getRoleName() == "push button" and operator.showing(n) and
-            self._inside(n, extents) and n.name != tile.name, first=True))
+            self.app, "\n" + re.escape(LISTS[0]) + "$", role="toggle button"))
+        edit = wait_for("the tile's edit button", lambda: operator.named(
+            self.app, "^(Edit picklist text|Bewerk pakbon tekst): ", role="push button"))
         operator.click(edit)
         dialog = self.showing_window(lambda n: n.getRoleName() in ("dialog", "frame") and
                                      re.match(r"^(Edit picklist text|Bewerk pakbon tekst)$",
@@ -234,7 +233,7 @@ class Scenario:
             # The lists and the dry run are chosen once; the form keeps them.
             for tag in LISTS:
                 operator.click(wait_for("the tile of " + tag, lambda: operator.named(
-                    self.app, "\n" + re.escape(tag) + "$", role="push button")))
+                    self.app, "\n" + re.escape(tag) + "$", role="toggle button")))
                 time.sleep(0.3)
             operator.click(operator.named(self.app, "^Dry-run picklists$", role="check box"))
             time.sleep(0.3)
@@ -253,12 +252,6 @@ class Scenario:
 
     def pyatspi(self):
         return self.operator.pyatspi
-
-    @staticmethod
-    def _inside(node, extents):
-        inner = node.queryComponent().getExtents(0)
-        return (extents.x <= inner.x and inner.x + inner.width <= extents.x + extents.width and
-                extents.y <= inner.y and inner.y + inner.height <= extents.y + extents.height)
 
     def every_screen(self, language):
         # The run first: it clears the log, whose earlier lines keep the
@@ -281,6 +274,8 @@ def main():
     checker = Checker(source_root)
     try:
         import pyatspi
+        import gui_operator
+        ferrowin_e2e.gui_operator = gui_operator
         operator = Operator(pyatspi)
         shutil.copytree(os.path.join(examples, "orders"), os.path.join(work, "orders"))
         project = os.path.join(work, PROJECT)

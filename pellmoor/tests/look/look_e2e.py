@@ -275,7 +275,7 @@ def check_runner(operator, app, inspector, mode, shot):
     for message, box in lines[-3:]:
         text = shot.strongest(inside(box), background)
         inspector.reads(mode, "log text \"%s\"" % message[:30], text, background, TEXT, shot)
-    crumbs = showing_named(operator, app, r"^Breadcrumbs$")
+    crumbs = showing_named(operator, app, r"^(Breadcrumbs|Kruimelpad)$")
     button = showing_named(operator, app, "^(start processing|start verwerking|abort processing"
                            "|stop verwerking)$", "push button")
     if crumbs is not None and button is not None:
@@ -291,7 +291,7 @@ def check_runner(operator, app, inspector, mode, shot):
 
 def check_busy(operator, app, inspector, mode, folder):
     animation = wait_for("the processing animation",
-                         lambda: showing_named(operator, app, r"^Processing$"), timeout=120)
+                         lambda: showing_named(operator, app, r"^(Processing|Verwerken)$"), timeout=120)
     time.sleep(0.5)
     shot = Shot(os.path.join(folder, "busy-%s.png" % mode))
     ax, ay, aw, ah = extents(operator, animation)
@@ -424,12 +424,12 @@ def main():
         run_log = os.path.join(project, "stacks voorjaarsactie.log")
         for mode in ("light", "dark"):
             if mode == "dark":
-                toggle = showing_named(operator, app, "^dark mode$", "push button")
+                toggle = showing_named(operator, app, "^(dark mode|donkere modus)$", "push button")
                 if toggle is None:
                     raise Failure("no dark-mode toggle")
                 click(operator, toggle)
                 wait_for("the light-mode toggle", lambda: showing_named(
-                    operator, app, "^light mode$", "push button"))
+                    operator, app, "^(light mode|lichte modus)$", "push button"))
             check_form(operator, app, inspector, mode, output)
             dialogs(operator, app, inspector, mode, output)
             run_once(operator, app, inspector, mode, output, run_log)
