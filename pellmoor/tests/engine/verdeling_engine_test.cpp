@@ -282,6 +282,34 @@ TEST(VerdelingEngine, GeneralPackageMembersAreGatheredAsSuch) {
   EXPECT_THAT(subjects, ElementsAre("", "4730"));
 }
 
+// The optimised list is the record of what the general package holds: a
+// list that cannot be written fails the list, naming the file.
+TEST(VerdelingEngine, AnOptimizedListThatCannotBeWrittenIsNoSilentLoss) {
+  EngineProject project("orders/2024/Bramwick/week12/project");
+  project.source("topvel_1.pdf", {"TOP1"});
+  project.source("folder.pdf", {"F1"});
+  const auto list = project.writeList(
+      "lists/w12_verdeling.tsv",
+      {{"", "", "", "@path+stacks", "pdf", "pdf"},
+       {"@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "folder.pdf"},
+       {"4711", "L1", "A", "STACK_4711.pdf", "topvel_1.pdf", "3"},
+       {"4720", "L2", "B", "STACK_4720.pdf", "topvel_1.pdf", "3"}});
+  // A folder stands where the list belongs.
+  const fs::path optimized = project.root() / "vergaren/w12_verdeling_optimized.tsv";
+  project.folder.write("vergaren/w12_verdeling_optimized.tsv/in the way", "");
+  Vergaren vergaren(project.job.parameters);
+  Verdeling verdeling(project.wrapper, list, project.job.parameters, vergaren, project.runOutputs);
+  try {
+    verdeling.read();
+    FAIL() << "the failed write went unnoticed";
+  } catch (const fs::filesystem_error& error) {
+    EXPECT_EQ(error.path1(), optimized);
+  }
+  EXPECT_TRUE(fs::is_directory(optimized));
+  EXPECT_EQ(std::distance(fs::directory_iterator(optimized.parent_path()), {}), 1)
+      << "no temporary file left behind";
+}
+
 // Two lists of one run write into one output folder: the earlier outputs go,
 // what the run writes stays. A dry run removes and writes nothing.
 TEST(VerdelingEngine, ListsSharingAnOutputFolderKeepEachOthersStacks) {
