@@ -444,4 +444,14 @@ TEST(Verdeling, AListOfOneColumnIsReportedAndProcessed) {
   EXPECT_TRUE(verdeling.documents().empty());
 }
 
+TEST(Verdeling, AListWithAPathRowButNoHeaderRowIsReportedAndProcessed) {
+  FakeProject project;
+  const auto list = project.writeList("lists/w12_verdeling.tsv", {{"", "@path+stacks", "pdf"}});
+  Verdeling& verdeling = project.read(list);
+  EXPECT_THAT(verdeling.messages,
+              Contains("Sheet1: Error: the list ends before its header row, so it names no "
+                       "print files"));
+  EXPECT_TRUE(verdeling.documents().empty());
+}
+
 }  // namespace

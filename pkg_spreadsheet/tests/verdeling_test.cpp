@@ -289,4 +289,17 @@ TEST(VerdelingValidation, AListNarrowerThanTwoColumnsIsAFindingNotAFailure) {
   }
 }
 
+TEST(VerdelingValidation, AListWithAPathRowButNoHeaderRowIsAFindingNotAFailure) {
+  for (const std::string tsv : {"\t@path+stacks\tpdf\n", "@meta+week\t5\n\t@path\tpdf\tpdf\n"}) {
+    SCOPED_TRACE(tsv);
+    bool clean = true;
+    EXPECT_EQ(validate(tsv, &clean),
+              (std::vector<std::string>{
+                  "Sheet1: Error: the list ends before its header row, so it names no "
+                  "print files",
+                  ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
+    EXPECT_FALSE(clean);
+  }
+}
+
 }  // namespace

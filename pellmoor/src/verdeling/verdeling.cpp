@@ -65,7 +65,12 @@ Verdeling& Verdeling::read() {
   });
   VerdelingExtension::doValidateVerdeling(
       sheet, [this](const std::string& line) { messages.push_back(line); });
-  _doProcess(sheet);
+  // A path row without a header row names no print files: the validation has
+  // said so, and there is nothing to process.
+  const bool endsBeforeHeader =
+      sheet.getRowCount() == VerdelingExtension::findFirstDataRowIndex(sheet) - 1 &&
+      VerdelingExtension::findPathAnnotationColumnIndex(sheet) >= 0;
+  if (!endsBeforeHeader) _doProcess(sheet);
   return *this;
 }
 

@@ -312,3 +312,21 @@ TEST(JobRun, TwoRunsAtOnceShareNoTemporaryFile) {
   EXPECT_NE(tovikPages.front().find("Aantalalgemenepakketten:"), std::string::npos);
   EXPECT_EQ(stacksBelow(generic.path).size(), stacksBelow(tovik.path).size());
 }
+
+TEST(JobRun, AListWithAPathRowButNoHeaderRowLeavesTheOtherListsGoing) {
+  ProjectCopy project;
+  const fs::path headless = project.path / "kop_verdeling.tsv";
+  writeFile(headless, "\t@path+stacks\tpdf\n");
+  JobDriver driver;
+  PellmoorWorkerParameters parameters = driver.parameters(project.path);
+  parameters.selected = {headless, project.list("lentefolder")};
+  parameters.dryRunPicklists = true;
+  const JobDriver::Result result = driver.run(parameters, withoutPauses());
+  ASSERT_EQ(errorText(result), "");
+  EXPECT_EQ(linesStartingWith(result.messages, "error: "),
+            std::vector<std::string>{"error: Sheet1: Error: the list ends before its header "
+                                     "row, so it names no print files"});
+  EXPECT_EQ(linesStartingWith(result.messages, "info*: ").size(), 2u);
+  EXPECT_TRUE(fs::exists(project.path / "vergaren" /
+                         Vergaren::gatheringFileName(project.list("lentefolder"))));
+}
