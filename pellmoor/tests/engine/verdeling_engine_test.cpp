@@ -252,17 +252,23 @@ TEST(VerdelingEngine, SharedDistributionsBecomeAGeneralPackage) {
   }
 }
 
-TEST(VerdelingEngine, GeneralPackageMembersAreGatheredAsSuch) {
-  EngineProject project("orders/2024/Bramwick/week12/project");
+// Shops A and B share a distribution, C has its own: A and B make a general
+// package.
+fs::path generalPackageList(const EngineProject& project) {
   project.source("topvel_1.pdf", {"TOP1"});
   project.source("folder.pdf", {"F1"});
-  const auto list = project.writeList(
+  return project.writeList(
       "lists/w12_verdeling.tsv",
       {{"", "", "", "@path+stacks", "pdf", "pdf"},
        {"@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "folder.pdf"},
        {"4711", "L1", "A", "STACK_4711.pdf", "topvel_1.pdf", "3"},
        {"4720", "L2", "B", "STACK_4720.pdf", "topvel_1.pdf", "3"},
        {"4730", "L3", "C", "STACK_4730.pdf", "topvel_1.pdf", "1"}});
+}
+
+TEST(VerdelingEngine, GeneralPackageMembersAreGatheredAsSuch) {
+  EngineProject project("orders/2024/Bramwick/week12/project");
+  const auto list = generalPackageList(project);
   Vergaren vergaren(project.job.parameters);
   Verdeling verdeling(project.wrapper, list, project.job.parameters, vergaren, project.runOutputs);
   verdeling.read();
@@ -286,14 +292,7 @@ TEST(VerdelingEngine, GeneralPackageMembersAreGatheredAsSuch) {
 // list that cannot be written fails the list, naming the file.
 TEST(VerdelingEngine, AnOptimizedListThatCannotBeWrittenIsNoSilentLoss) {
   EngineProject project("orders/2024/Bramwick/week12/project");
-  project.source("topvel_1.pdf", {"TOP1"});
-  project.source("folder.pdf", {"F1"});
-  const auto list = project.writeList(
-      "lists/w12_verdeling.tsv",
-      {{"", "", "", "@path+stacks", "pdf", "pdf"},
-       {"@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "folder.pdf"},
-       {"4711", "L1", "A", "STACK_4711.pdf", "topvel_1.pdf", "3"},
-       {"4720", "L2", "B", "STACK_4720.pdf", "topvel_1.pdf", "3"}});
+  const auto list = generalPackageList(project);
   // A folder stands where the list belongs.
   const fs::path optimized = project.root() / "vergaren/w12_verdeling_optimized.tsv";
   project.folder.write("vergaren/w12_verdeling_optimized.tsv/in the way", "");
