@@ -16,8 +16,11 @@ EXAMPLE ?= Tovik
 deps:
 	scripts/install-deps
 
+# A configured build folder is left to the build: Ninja runs CMake again
+# itself when a CMake file or the commit changed.
 configure:
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@test -f $(BUILD_DIR)/build.ninja || \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)

@@ -3,6 +3,9 @@
 # under the given label. Tests labelled gui run under their own virtual X
 # server, so a plain `ctest` works on a headless machine.
 find_program(FERROWIN_XVFB_RUN xvfb-run)
+# Every test command starts through it (cmake/run-test): a home and a
+# temporary folder of its own, and a check that it leaves nothing there.
+set(FERROWIN_TEST_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/run-test)
 
 function(ferrowin_add_gtest target)
   cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
@@ -20,7 +23,7 @@ function(ferrowin_add_gtest target)
   # each test process gets its own (cmake/run-test). The environment is set
   # by the launcher (`env`), since a list of variables does not survive the
   # way test properties are passed on.
-  set(launcher env ${ARG_ENVIRONMENT} ${CMAKE_SOURCE_DIR}/cmake/run-test)
+  set(launcher env ${ARG_ENVIRONMENT} ${FERROWIN_TEST_LAUNCHER})
   set(discovery_mode POST_BUILD)
   if(ARG_LABEL STREQUAL "gui")
     if(NOT FERROWIN_XVFB_RUN)

@@ -5,6 +5,7 @@ target_sources(pellmoor PRIVATE
   src/form/form_parse_handlers.cpp
   src/form/label_editor_model.cpp
   src/form/my_form_parameters_provider.cpp
+  src/form/root_announcement.cpp
 )
 
 ferrowin_add_gtest(pellmoor_form_tests LABEL unit
@@ -13,6 +14,7 @@ ferrowin_add_gtest(pellmoor_form_tests LABEL unit
     tests/form/form_parse_handlers_test.cpp
     tests/form/label_editor_model_test.cpp
     tests/form/my_form_parameters_provider_test.cpp
+    tests/form/root_announcement_test.cpp
   LIBS pellmoor PkgConfig::LIBZIP
 )
 
@@ -30,7 +32,16 @@ ferrowin_add_gtest(pellmoor_form_gui_tests LABEL gui
 
 # The application library that the user-interface engine loads from the
 # bundle: the entry with the command line, the form and the runner.
-string(TIMESTAMP PELLMOOR_BUILD "Build %Y-%m-%d - %H:%M:%S" UTC)
+# The build record names the commit and takes its time from it: configuring
+# again without a new commit changes no file, so nothing is built again.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env TZ=UTC
+    git log -1 "--date=format-local:Build %Y-%m-%d - %H:%M:%S" --format=%cd
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
+  OUTPUT_VARIABLE PELLMOOR_BUILD OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(NOT PELLMOOR_BUILD)
+  set(PELLMOOR_BUILD "Build 1970-01-01 - 00:00:00")
+endif()
 execute_process(COMMAND git rev-list --count HEAD WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
   OUTPUT_VARIABLE pellmoor_revision OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
 if(NOT pellmoor_revision)
@@ -64,12 +75,14 @@ set_target_properties(libpellmoor PROPERTIES
 # of its own (it starts its own X server and accessibility bus).
 foreach(scenario run dry-run abort missing-root)
   add_test(NAME pellmoor_end_to_end_${scenario}
-    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ferrowin_e2e.py ${scenario}
+    COMMAND ${FERROWIN_TEST_LAUNCHER}
+      /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ferrowin_e2e.py ${scenario}
       ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/end-to-end)
   set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 900)
 endforeach()
 
 add_test(NAME pellmoor_command_line_end_to_end
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/command_line_e2e.py
+  COMMAND ${FERROWIN_TEST_LAUNCHER}
+    /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/command_line_e2e.py
     ${FERROWIN_BUNDLE_DIR})
 set_tests_properties(pellmoor_command_line_end_to_end PROPERTIES LABELS gui TIMEOUT 300)

@@ -21,6 +21,8 @@
 #include "pellmoor/customer.h"
 #include "pellmoor/customer_records.h"
 #include "pellmoor/dpd_verzendlijst.h"
+#include "pellmoor/form_parse_handlers.h"
+#include "pellmoor/pellmoor_text.h"
 #include "pellmoor/verdeling_files.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
@@ -43,6 +45,9 @@ struct ExampleList {
   int sharedRows;
   // The copies of each print file of an offset or large-format list.
   std::vector<int> totals;
+  // The same table in another format, a readers' fixture, and its sheet.
+  std::string fixture = {};
+  std::string fixtureSheet = {};
 };
 
 struct ExampleProject {
@@ -66,20 +71,24 @@ const std::vector<ExampleProject>& projects() {
          "stacks_A5_148x210_DZ_digitaal",
          4,
          {}},
-        {"affiches_EZ_offset_verdeling.csv",
+        {"affiches_EZ_offset_verdeling.tsv",
          "Sheet1",
          MediaProduction::offset,
          MediaSides::ez,
          "drukken_EZ_offset",
          0,
-         {185, 65}},
-        {"buitenreclame_EZ_grootformaat_verdeling.xlsx",
-         "Verdeling",
+         {185, 65},
+         "affiches_EZ_offset_verdeling.csv",
+         "Sheet1"},
+        {"buitenreclame_EZ_grootformaat_verdeling.tsv",
+         "Sheet1",
          MediaProduction::grootformaat,
          MediaSides::ez,
          "printen_EZ_grootformaat",
          0,
-         {5, 6}}},
+         {5, 6},
+         "buitenreclame_EZ_grootformaat_verdeling.xlsx",
+         "Verdeling"}},
        "Fietsplein_week05_adressen.csv",
        1,
        "3111"},
@@ -92,13 +101,15 @@ const std::vector<ExampleProject>& projects() {
          "stacks_A5_148x210_DZZB_digitaal",
          7,
          {}},
-        {"schapstroken_350x43_EZ_digitaal_verdeling.ods",
-         "Schapstroken",
+        {"schapstroken_350x43_EZ_digitaal_verdeling.tsv",
+         "Sheet1",
          MediaProduction::digitaal,
          MediaSides::ez,
          "stacks_350x43_EZ_digitaal",
          0,
-         {}},
+         {},
+         "schapstroken_350x43_EZ_digitaal_verdeling.ods",
+         "Schapstroken"},
         {"folder_A4_210x297_DZBL_offset_verdeling.tsv",
          "Sheet1",
          MediaProduction::offset,
@@ -106,13 +117,15 @@ const std::vector<ExampleProject>& projects() {
          "drukken_A4_210x297_DZBL_offset",
          0,
          {2680, 630}},
-        {"raamstickers_850x300_EZ_grootformaat_verdeling.csv",
+        {"raamstickers_850x300_EZ_grootformaat_verdeling.tsv",
          "Sheet1",
          MediaProduction::grootformaat,
          MediaSides::ez,
          "printen_850x300_EZ_grootformaat",
          0,
-         {8}}},
+         {8},
+         "raamstickers_850x300_EZ_grootformaat_verdeling.csv",
+         "Sheet1"}},
        "Tovik_week03_adressen.csv",
        1,
        "001310"},
@@ -125,20 +138,24 @@ const std::vector<ExampleProject>& projects() {
          "stacks_78x110_DZ_digitaal",
          5,
          {}},
-        {"posters_500x700_EZ_grootformaat_verdeling.ods",
-         "Posters",
+        {"posters_500x700_EZ_grootformaat_verdeling.tsv",
+         "Sheet1",
          MediaProduction::grootformaat,
          MediaSides::ez,
          "printen_500x700_EZ_grootformaat",
          0,
-         {12, 7}},
-        {"insteekkaarten_480x345_EZ_offset_verdeling.xlsx",
-         "Verdeling",
+         {12, 7},
+         "posters_500x700_EZ_grootformaat_verdeling.ods",
+         "Posters"},
+        {"insteekkaarten_480x345_EZ_offset_verdeling.tsv",
+         "Sheet1",
          MediaProduction::offset,
          MediaSides::ez,
          "drukken_480x345_EZ_offset",
          0,
-         {558, 582}}},
+         {558, 582},
+         "insteekkaarten_480x345_EZ_offset_verdeling.xlsx",
+         "Verdeling"}},
        "Bramwick_week07_adressen.csv",
        2,
        "000485"},
@@ -330,7 +347,37 @@ TEST(ExamplesTest, EveryDistributionListValidatesAndNamesExistingSources) {
                                                 MediaProduction::grootformaat}))
         << project.folder;
   }
-  EXPECT_EQ(formats, (std::set<std::string>{".csv", ".ods", ".tsv", ".xlsx"}));
+  // The form offers tab-separated lists alone: every list of a project is one.
+  EXPECT_EQ(formats, std::set<std::string>{".tsv"});
+}
+
+// The readers' fixtures hold the example lists in csv, xlsx and ods: each
+// reads cell for cell as its tab-separated list, from its own sheet.
+TEST(ExamplesTest, FixtureListsReadAsTheirExampleLists) {
+  std::set<std::string> formats;
+  for (const ExampleProject& project : projects()) {
+    for (const ExampleList& list : project.lists) {
+      if (list.fixture.empty()) continue;
+      SCOPED_TRACE(list.fixture);
+      formats.insert(fs::path(list.fixture).extension().string());
+      const Sheet fixture = readDistributionList(fs::path(FIXTURES_DIR) / list.fixture);
+      const Sheet example = readDistributionList(projectRoot(project) / list.file);
+      ASSERT_EQ(fixture.getRowCount(), example.getRowCount());
+      ASSERT_EQ(fixture.getColumnCount(), example.getColumnCount());
+      for (int row = 0; row < example.getRowCount(); ++row) {
+        for (int column = 0; column < example.getColumnCount(); ++column) {
+          EXPECT_EQ(fixture.getCell(row, column), example.getCell(row, column))
+              << "row " << row << ", column " << column;
+        }
+      }
+      std::vector<std::string> findings;
+      VerdelingExtension::doValidateVerdeling(
+          fixture, [&](const std::string& line) { findings.push_back(line); });
+      EXPECT_THAT(findings,
+                  ElementsAre("Validate distribution: 0 errors, 0 warnings: " + list.fixtureSheet));
+    }
+  }
+  EXPECT_EQ(formats, (std::set<std::string>{".csv", ".ods", ".xlsx"}));
 }
 
 TEST(ExamplesTest, CustomerIsRecognisedFromTheProjectPath) {
@@ -361,7 +408,8 @@ TEST(ExamplesTest, TovikSpreadsheetsParseForTheListsShops) {
     EXPECT_EQ(row.unmatched.size(), 1u) << row.toString();
   }
   EXPECT_EQ(shopsWithCopies, shops);
-  EXPECT_EQ(otherPromotions, 3);
+  // A clean week: the form shows no warning when it reads the example.
+  EXPECT_EQ(otherPromotions, 0);
 
   const auto items = TovikExtraBonItemsParser::parse(folder / "Tovik_extra_bon_items_week03.csv");
   ASSERT_EQ(items.size(), 8u);
@@ -372,6 +420,26 @@ TEST(ExamplesTest, TovikSpreadsheetsParseForTheListsShops) {
   EXPECT_EQ(items[0].toString(),
             "TovikExtraBonItemsData(relatienummerWinkel=001207, items={Folderstandaard: 1, "
             "Schapwobbler vitamines: 2})");
+}
+
+// The example opens without a warning; the fixture export that also holds
+// rows of another promotion keeps the form's warning about hidden rows.
+TEST(ExamplesTest, OnlyTheOtherPromotionFixtureMakesTheFormWarn) {
+  const PellmoorTextEn english;
+  const auto errorsOf = [&](const fs::path& workbook) {
+    std::vector<std::string> errors;
+    for (const FormEvent& line :
+         FormParse::tovikWinkelExemplaren(TovikWinkelExemplarenParser::parse(workbook), english)
+             .lines) {
+      if (line.kind != FormEvent::Kind::info) errors.push_back(line.text);
+    }
+    return errors;
+  };
+  EXPECT_THAT(errorsOf(projectRoot(projects()[1]) / "klant/Tovik_winkelexemplaren_week03.xlsx"),
+              ::testing::IsEmpty());
+  EXPECT_THAT(
+      errorsOf(fs::path(FIXTURES_DIR) / "Tovik_winkelexemplaren_week03_andere_promotie.xlsx"),
+      ::testing::Contains(HasSubstr("hidden spreadsheet rows")));
 }
 
 TEST(ExamplesTest, BramwickSpreadsheetParsesForTheListsShops) {

@@ -8,7 +8,12 @@ tsv, csv, xlsx (openpyxl) and ods (odfpy), and the carrier address lists.
 The output is the same on every run, so a regeneration shows up in git only
 where the tables changed.
 
-Usage: examples/tools/make_examples.py [TARGET]   (default: examples/orders)
+The lists of the projects are tab-separated, as the form takes them; the
+same tables in csv, xlsx and ods, and a shop-copies workbook that also holds
+rows of another promotion, are the readers' fixtures in examples/fixtures.
+
+Usage: examples/tools/make_examples.py [TARGET [FIXTURES]]
+       (default: examples/orders and examples/fixtures)
 """
 
 import csv
@@ -291,7 +296,26 @@ def write_table(path, rows, sheet_name, separator=","):
 # Projects
 
 
-def make_project(target_root, project):
+def write_spreadsheet(path, spreadsheet):
+    """A table of "rows" (in "sheet", else "Sheet1") or a workbook of "sheets"."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if "sheets" in spreadsheet:
+        writer = write_xlsx if path.endswith(".xlsx") else write_ods
+        writer(path, spreadsheet["sheets"])
+    else:
+        write_table(path, spreadsheet["rows"], spreadsheet.get("sheet", "Sheet1"),
+                    separator=spreadsheet.get("separator", ","))
+
+
+def write_fixtures(target, project, of_list=None):
+    """The readers' fixtures of the project made from the list `of_list`, or
+    those of no list; in a folder of their own."""
+    for fixture in project["fixtures"]:
+        if fixture.get("list") == of_list:
+            write_spreadsheet(os.path.join(target, fixture["name"]), fixture)
+
+
+def make_project(target_root, fixtures_root, project):
     root = os.path.join(target_root, project["path"])
     if os.path.exists(root):
         shutil.rmtree(root)
@@ -305,18 +329,15 @@ def make_project(target_root, project):
         write_pdf(os.path.join(root, topvel["folder"], topvel["name"]),
                   topvel["width"], topvel["height"], topvel_pages(topvel, project["spot"]),
                   "Topvel " + topvel["shop"])
+    # odfpy declares the namespaces of every element kind it has made so far:
+    # the files are written in one fixed order, so each comes out the same.
     for verdeling in project["lists"]:
         write_table(os.path.join(root, verdeling["name"]), verdeling["rows"],
                     verdeling.get("sheet", "Verdeling"))
+        write_fixtures(fixtures_root, project, verdeling["name"])
     for spreadsheet in project["spreadsheets"]:
-        path = os.path.join(root, spreadsheet["name"])
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        if "sheets" in spreadsheet:
-            writer = write_xlsx if path.endswith(".xlsx") else write_ods
-            writer(path, spreadsheet["sheets"])
-        else:
-            write_table(path, spreadsheet["rows"], "Sheet1",
-                        separator=spreadsheet.get("separator", ","))
+        write_spreadsheet(os.path.join(root, spreadsheet["name"]), spreadsheet)
+    write_fixtures(fixtures_root, project)
     with open(os.path.join(root, project["carrier"]["name"]), "w", encoding="utf-8",
               newline="") as out:
         out.write("\r\n".join(project["carrier"]["lines"]) + "\r\n")
@@ -325,9 +346,13 @@ def make_project(target_root, project):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "orders")
+    fixtures = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "fixtures")
+    if os.path.exists(fixtures):
+        shutil.rmtree(fixtures)
     for project in projects.all_projects():
-        make_project(target, project)
+        make_project(target, fixtures, project)
         print("made", os.path.join(target, project["path"]))
+    print("made", fixtures)
 
 
 if __name__ == "__main__":

@@ -100,6 +100,14 @@ def print_list(name, output, sides, route, shops, counts, files, meta=(), sheet=
     return {"name": name, "rows": pad(rows), "sheet": sheet}
 
 
+def fixture_of(verdeling, name):
+    """A list of a project in another format than the form's tab-separated
+    one (`name` ends in .csv, .xlsx or .ods): a fixture of the readers' tests,
+    kept outside the example projects."""
+    return {"name": name, "rows": verdeling["rows"], "sheet": verdeling["sheet"],
+            "list": verdeling["name"]}
+
+
 def pad(rows):
     width = max(len(row) for row in rows)
     return [row + [""] * (width - len(row)) for row in rows]
@@ -193,14 +201,14 @@ def fietsplein():
             topvel=FIETSPLEIN_FOLDER_TOPVEL,
             meta=[["@meta+klant", "Fietsplein"], ["@meta+actie", "Lenteactie week 5"]]),
         print_list(
-            "affiches_EZ_offset_verdeling.csv", "drukken_EZ_offset", "EZ", "offset",
+            "affiches_EZ_offset_verdeling.tsv", "drukken_EZ_offset", "EZ", "offset",
             FIETSPLEIN_SHOPS,
             {"3101": (20, 10), "3102": (25, 10), "3103": (15, 5), "3104": (10, 0),
              "3105": (15, 5), "3106": (20, 10), "3107": (30, 15), "3108": (25, 0),
              "3109": (10, 5), "3110": (15, 5)},
             [("pdf", "affiche_A3_297x420.pdf"), ("pdf", "raambiljet_A4_210x297.pdf")]),
         print_list(
-            "buitenreclame_EZ_grootformaat_verdeling.xlsx", "printen_EZ_grootformaat", "EZ",
+            "buitenreclame_EZ_grootformaat_verdeling.tsv", "printen_EZ_grootformaat", "EZ",
             "grootformaat", FIETSPLEIN_SHOPS,
             {"3101": (0, 2), "3102": (1, 1), "3104": (2, 0), "3107": (1, 2), "3108": (0, 1),
              "3110": (1, 0)},
@@ -215,6 +223,8 @@ def fietsplein():
                               FIETSPLEIN_FOLDER_TOPVEL, files, titles,
                               "Lenteactie week 5", pages=2),
         "lists": lists,
+        "fixtures": [fixture_of(lists[1], "affiches_EZ_offset_verdeling.csv"),
+                     fixture_of(lists[2], "buitenreclame_EZ_grootformaat_verdeling.xlsx")],
         "spreadsheets": [],
         "carrier": {
             "name": "Fietsplein_week05_adressen.csv",
@@ -292,7 +302,7 @@ TOVIK_KAARTEN_TOPVEL = {"folder": "topvellen_A5_148x210", "suffix": "A5_kaarten"
                         "width": 148, "height": 210}
 
 
-def tovik_shop_copies():
+def tovik_shop_copies(other_promotion):
     header = ["Foldercode", "Formule", "Klantnummer", "Winkel", "Promotienaam en mechanisme",
               "Artikelnummer", "Omschrijving", "AdviesAantal", "AantalDefinitief", "Regio"]
     rows = [["Intekeningen detailoverzicht"], ["Periode: week 3 2027"], [], header]
@@ -301,12 +311,18 @@ def tovik_shop_copies():
                      "Winkelexemplaren Tovik folder week 3", "8712030",
                      "Tovik folder week 3 winkelexemplaren", "25", str(20 + (number * 7) % 21),
                      s["region"]])
-    # Another promotion in the same export; the form keeps only the shop copies.
-    for s in TOVIK_SHOPS[1:13:4]:
+    # Another promotion in the same export (the fixture's case): the form
+    # keeps only the shop copies and warns.
+    for s in TOVIK_SHOPS[1:13:4] if other_promotion else []:
         rows.append(["TVK2703", "Tovik", s["number"], s["name"],
                      "Tovik 1+1 gratis zonnebrand display", "8712118",
                      "Display zonnebrand 1+1 gratis", "1", "1", s["region"]])
     return pad(rows)
+
+
+def tovik_shop_copies_sheets(other_promotion):
+    return [("Intekeningen Detailoverzicht", tovik_shop_copies(other_promotion)),
+            ("Toelichting", [["Export uit het intekenportaal, week 3 2027"]])]
 
 
 def tovik():
@@ -344,7 +360,7 @@ def tovik():
             "DZZB", TOVIK_SHOPS, TOVIK_KAARTEN_COUNTS, kaarten_files, "A5_kaarten",
             topvel=TOVIK_KAARTEN_TOPVEL, merge="inlegvellen"),
         digitaal_list(
-            "schapstroken_350x43_EZ_digitaal_verdeling.ods", "stacks_350x43_EZ_digitaal", "EZ",
+            "schapstroken_350x43_EZ_digitaal_verdeling.tsv", "stacks_350x43_EZ_digitaal", "EZ",
             TOVIK_SHOPS,
             {"001204": (4, 2), "001207": (8, 6), "001215": (6, 4), "001222": (4, 3),
              "001241": (6, 5), "001250": (7, 4), "001256": (5, 3), "001263": (3, 3),
@@ -359,7 +375,7 @@ def tovik():
              for i, s in enumerate(TOVIK_SHOPS)},
             [("pdf", "folder_voorjaar_A4_210x297.pdf"), ("pdf", "actieflyer_A4_210x297.pdf")]),
         print_list(
-            "raamstickers_850x300_EZ_grootformaat_verdeling.csv", "printen_850x300_EZ_grootformaat",
+            "raamstickers_850x300_EZ_grootformaat_verdeling.tsv", "printen_850x300_EZ_grootformaat",
             "EZ", "grootformaat", TOVIK_SHOPS,
             {"001207": (2,), "001222": (1,), "001241": (1,), "001250": (1,), "001288": (2,),
              "001302": (1,)},
@@ -378,10 +394,15 @@ def tovik():
         "topvels": topvels_of(TOVIK_KAARTEN_COUNTS, TOVIK_SHOPS, TOVIK_KAARTEN_TOPVEL,
                               kaarten_files, kaarten_titles, "Voorjaarsactie week 3", pages=1),
         "lists": lists,
+        "fixtures": [
+            fixture_of(lists[1], "schapstroken_350x43_EZ_digitaal_verdeling.ods"),
+            fixture_of(lists[3], "raamstickers_850x300_EZ_grootformaat_verdeling.csv"),
+            {"name": "Tovik_winkelexemplaren_week03_andere_promotie.xlsx",
+             "sheets": tovik_shop_copies_sheets(other_promotion=True)},
+        ],
         "spreadsheets": [
             {"name": "klant/Tovik_winkelexemplaren_week03.xlsx",
-             "sheets": [("Intekeningen Detailoverzicht", tovik_shop_copies()),
-                        ("Toelichting", [["Export uit het intekenportaal, week 3 2027"]])]},
+             "sheets": tovik_shop_copies_sheets(other_promotion=False)},
             {"name": "klant/Tovik_extra_bon_items_week03.csv", "rows": extra_items,
              "separator": ";"},
         ],
@@ -461,14 +482,14 @@ def bramwick():
             BRAMWICK_SHOPS, BRAMWICK_PRIJSKAARTJES_COUNTS, files, "prijskaartjes_78x110",
             topvel=BRAMWICK_PRIJSKAARTJES_TOPVEL),
         print_list(
-            "posters_500x700_EZ_grootformaat_verdeling.ods", "printen_500x700_EZ_grootformaat",
+            "posters_500x700_EZ_grootformaat_verdeling.tsv", "printen_500x700_EZ_grootformaat",
             "EZ", "grootformaat", BRAMWICK_SHOPS,
             {"000412": (2, 1), "000418": (1, 1), "000425": (2, 0), "000437": (1, 1),
              "000455": (2, 2), "000461": (1, 0), "000473": (1, 1), "000479": (2, 1)},
             [("pdf", "poster_tuinseizoen_500x700.pdf"), ("pdf", "poster_moestuin_500x700.pdf")],
             sheet="Posters"),
         print_list(
-            "insteekkaarten_480x345_EZ_offset_verdeling.xlsx", "drukken_480x345_EZ_offset", "EZ",
+            "insteekkaarten_480x345_EZ_offset_verdeling.tsv", "drukken_480x345_EZ_offset", "EZ",
             "offset", BRAMWICK_SHOPS,
             {s["number"]: (20 + (i * 13) % 60, 30 + (i * 17) % 50)
              for i, s in enumerate(BRAMWICK_SHOPS)},
@@ -490,6 +511,8 @@ def bramwick():
                               BRAMWICK_PRIJSKAARTJES_TOPVEL, files, titles,
                               "Tuinseizoen week 7", pages=2),
         "lists": lists,
+        "fixtures": [fixture_of(lists[1], "posters_500x700_EZ_grootformaat_verdeling.ods"),
+                     fixture_of(lists[2], "insteekkaarten_480x345_EZ_offset_verdeling.xlsx")],
         "spreadsheets": [
             {"name": "klant/Bramwick_extra_bon_items_week07.ods",
              "sheets": [("Sheet1", extra_items)]},

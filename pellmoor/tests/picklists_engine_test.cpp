@@ -132,7 +132,7 @@ TEST(Picklists, MarkupCharactersOfOutsideTextsAreShownAsWritten) {
   EXPECT_NE(pages[1].find("000007, Bakker & Zn <Centrum>"), std::string::npos) << pages[1];
   EXPECT_NE(pages[1].find("A5>A6"), std::string::npos) << pages[1];
   EXPECT_NE(pages[1].find("Pen & <Papier>"), std::string::npos) << pages[1];
-  VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
+  VergarenPicklists::writePicklistsImposition(vergaren, wrapper, scratch);
   EXPECT_TRUE(std::filesystem::exists(folder.file("vergaren/picklists A4_001.pdf")));
 }
 
@@ -162,9 +162,14 @@ TEST(Picklists, ImposedTwoUpInCutAndStackOrder) {
   folder.write("vergaren/picklists A4_000.pdf", "old");
   folder.write("vergaren/picklists A4_002.pdf", "left from an earlier run");
 
-  VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
+  VergarenPicklists::writePicklistsImposition(vergaren, wrapper, scratch);
 
-  EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren/imposition.pdf")));
+  // The template is made in the scratch folder, never among the outputs.
+  EXPECT_TRUE(std::filesystem::exists(scratch.path() / "imposition.pdf"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("vergaren")),
+                          std::filesystem::directory_iterator()),
+            3)
+      << "picklists A5.pdf, picklists A4_001.pdf and picklists A4_002.pdf alone";
   EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren/picklists A4_000.pdf")));
   // Only a second stack would replace the second file.
   EXPECT_EQ(readText(folder.file("vergaren/picklists A4_002.pdf")), "left from an earlier run");
@@ -196,7 +201,8 @@ TEST(Picklists, NothingIsImposedWithoutTheA5File) {
   TestJob job(folder.path());
   PdflibWrapper wrapper;
   Vergaren vergaren(job.parameters);
-  VergarenPicklists::writePicklistsImposition(vergaren, wrapper);
+  RunScratchFolder scratch(folder.path());
+  VergarenPicklists::writePicklistsImposition(vergaren, wrapper, scratch);
   EXPECT_FALSE(std::filesystem::exists(folder.file("vergaren")));
 }
 

@@ -1,6 +1,8 @@
 #include "pellmoor/run_scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "pkg_core/number_text.h"
 #include "test_folder.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +84,36 @@ TEST(RunScratchFolder, ParallelRunsNeverShareAFile) {
   std::set<fs::path> distinct;
   for (const auto& files : made) distinct.insert(files.begin(), files.end());
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kThreads * kFilesEach));
+}
+
+// A crashed run's folder goes; a folder of a running process, this process's
+// own included, and anything else in the temporary folder stay.
+TEST(RunScratchFolder, OnlyFoldersOfEndedProcessesAreRemoved) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string ended = intToText(child);
+  const std::string running = intToText(::getppid());
+
+  TestFolder parent;
+  RunScratchFolder own(parent.path());
+  const std::string removed[] = {"pellmoor-run-" + ended + "-a1B2c3",
+                                 "pellmoor-run-" + ended + "-ZZZZZZ"};
+  const std::string kept[] = {"pellmoor-run-" + running + "-a1B2c3",
+                              "pellmoor-run-" + ended + "-a1B2c", "pellmoor-run-a1B2c3",
+                              "pellmoor-run-" + ended + "-a1B2c3-copy",
+                              "other-" + ended + "-a1B2c3"};
+  for (const std::string& name : removed) parent.write(name + "/STACK_1.pdf", "x");
+  for (const std::string& name : kept) parent.write(name + "/STACK_1.pdf", "x");
+  // A file of a scratch folder's name is no scratch folder.
+  parent.write("pellmoor-run-" + ended + "-f1le00", "x");
+
+  RunScratchFolder::removeAbandoned(parent.path());
+  for (const std::string& name : removed) EXPECT_FALSE(fs::exists(parent.file(name))) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(parent.file(name))) << name;
+  EXPECT_TRUE(fs::exists(parent.file("pellmoor-run-" + ended + "-f1le00")));
+  EXPECT_TRUE(fs::exists(own.path()));
 }
 
 }  // namespace

@@ -120,15 +120,10 @@ TEST(FileExtensionTest, RenameSyncSafeMovesTheFile) {
 }
 
 TEST(FileExtensionTest, RenameSyncSafeCopiesAcrossFileSystems) {
-  // Memory-backed /dev/shm is a file system of its own.
-  TemporaryFolder disk;
-  TemporaryFolder memory(TemporaryFolder::Parent{"/dev/shm"});
-  struct stat diskStatus {};
-  struct stat memoryStatus {};
-  ASSERT_EQ(::stat(disk.path().c_str(), &diskStatus), 0);
-  ASSERT_EQ(::stat(memory.path().c_str(), &memoryStatus), 0);
-  ASSERT_NE(diskStatus.st_dev, memoryStatus.st_dev)
-      << disk.path() << " and /dev/shm must be on different file systems";
+  const FoldersOnTwoFileSystems folders;
+  ASSERT_TRUE(folders.apart());
+  const TemporaryFolder& disk = folders.disk;
+  const TemporaryFolder& memory = folders.memory;
 
   const std::pair<std::string, std::string> moves[] = {
       {memory.file("a.pdf"), disk.file("a.pdf")},

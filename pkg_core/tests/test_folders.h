@@ -1,6 +1,9 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
 
 #include "ferrowin_test/scratch_folder.h"
 
@@ -58,3 +61,23 @@ inline std::string readText(const std::string& path) {
   text << std::ifstream(path).rdbuf();
   return text.str();
 }
+
+// A folder on the disk and one in memory-backed /dev/shm, a file system of
+// its own: a file moved between them is copied.
+struct FoldersOnTwoFileSystems {
+  TemporaryFolder disk;
+  TemporaryFolder memory{TemporaryFolder::Parent{"/dev/shm"}};
+
+  // Whether the two folders are on different file systems.
+  ::testing::AssertionResult apart() const {
+    struct stat diskStatus {};
+    struct stat memoryStatus {};
+    if (::stat(disk.path().c_str(), &diskStatus) != 0 ||
+        ::stat(memory.path().c_str(), &memoryStatus) != 0 ||
+        diskStatus.st_dev == memoryStatus.st_dev) {
+      return ::testing::AssertionFailure()
+             << disk.path() << " and /dev/shm must be on different file systems";
+    }
+    return ::testing::AssertionSuccess();
+  }
+};

@@ -5,6 +5,7 @@
 
 #include "feedback_overlay/feedback_overlay.h"
 #include "ferrowin_test/gtk_test.h"
+#include "ferrowin_test/test_output.h"
 #include "pkg_core_ui/kiv_preferences.h"
 #include "pkg_dark_mode/kiv_dark_mode_model.h"
 #include "pkg_dark_mode/kiv_theme_style_sheet.h"
@@ -203,7 +204,7 @@ TEST_F(RunnerPage, TheFeedbackOverlayTakesTheLightAndTheDarkLook) {
   KivThemeStyleSheet sheet(
       provided<KivThemeModel>(), provided<KivDarkModeModel>(), [] { return false; },
       [&](const std::string& css) { style.load(css); });
-  const std::filesystem::path shots(::testing::TempDir());
+  const std::filesystem::path shots = ferrowin_test::testOutputFile("");
   double light = 0;
   for (const char* mode : {"light", "dark"}) {
     if (std::string(mode) == "dark") {

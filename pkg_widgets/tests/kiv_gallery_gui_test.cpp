@@ -5,6 +5,7 @@
 
 #include "../gallery/kiv_gallery.h"
 #include "ferrowin_test/gtk_test.h"
+#include "ferrowin_test/test_output.h"
 #include "pkg_widgets/kiv_simple_tags.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ int differingPixels(const Cairo::RefPtr<Cairo::ImageSurface>& a,
 void expectLooksLikeReference(Gtk::Widget& window, const std::string& name) {
   const auto shot = ferrowin_test::snapshot(window);
   const fs::path reference = fs::path(GALLERY_REFERENCE_DIR) / (name + ".png");
-  const fs::path actual = fs::path(::testing::TempDir()) / ("gallery-" + name + ".png");
+  const fs::path actual = ferrowin_test::testOutputFile("gallery-" + name + ".png");
   shot->write_to_png(actual.string());
   if (std::getenv("FERROWIN_UPDATE_REFERENCES") != nullptr) {
     shot->write_to_png(reference.string());

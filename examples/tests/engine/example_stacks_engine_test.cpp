@@ -191,7 +191,7 @@ TEST_F(ExampleStacksEngineTest, RowsPlayIntoStacksInPageOrder) {
                      repeated({folder + "1", folder + "2"}, 2),
                      repeated({folder + "3", folder + "4"}, 2)})},
       // Single-sided, no top sheet: every page as often as ordered.
-      {"2027/Tovik/week03/voorjaarsactie/schapstroken_350x43_EZ_digitaal_verdeling.ods", "001263",
+      {"2027/Tovik/week03/voorjaarsactie/schapstroken_350x43_EZ_digitaal_verdeling.tsv", "001263",
        MediaSides::ez,
        concatenated({repeated({"schapstrook_vitamines_350x43:1"}, 3),
                      repeated({"schapstrook_zonnebrand_350x43:1"}, 3)})},
@@ -231,7 +231,7 @@ TEST_F(ExampleStacksEngineTest, ColumnsPlayIntoPrintMasters) {
         "folder_voorjaar_A4_210x297:3", "folder_voorjaar_A4_210x297:4", ""},
        "Page    5 size:  651.969 x 898.583 pts"},
       // A landscape banner keeps its landscape page.
-      {"2027/Fietsplein/week05/lenteactie/buitenreclame_EZ_grootformaat_verdeling.xlsx",
+      {"2027/Fietsplein/week05/lenteactie/buitenreclame_EZ_grootformaat_verdeling.tsv",
        "spandoek_lenteactie_850x300.pdf",
        "PRINTEN_EZ_GROOTFORMAAT_spandoek_lenteactie_850x300 - 5x printen.pdf",
        {"spandoek_lenteactie_850x300:1"},

@@ -90,7 +90,7 @@ class MyForm : public Gtk::Box {
   KivBorderDecoration decorationOf(const std::string& tileText);
   KivTagTextStyle textStyleOf(const std::string& tileText);
   std::string choose(const std::string& dutch, const std::string& english) const;
-  // "Customer: " and the customer of the root, to the log.
+  // The root's announcement (rootAnnouncement) to the log.
   void fireCustomer();
 
   Context context_;

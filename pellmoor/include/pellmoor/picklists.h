@@ -22,8 +22,9 @@ int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
                    std::vector<std::string>& shopOrder, RunScratchFolder& scratchFolder);
 
 // Imposes "picklists A5.pdf" two-up on A4 in cut-and-stack order: one file
-// "picklists A4_NNN.pdf" per stack, through a temporary template
-// "imposition.pdf". Nothing happens when there is no A5 file.
-void writePicklistsImposition(Vergaren& vergaren, PdflibWrapper& pdflibWrapper);
+// "picklists A4_NNN.pdf" per stack, through a template "imposition.pdf" made
+// in the scratch folder. Nothing happens when there is no A5 file.
+void writePicklistsImposition(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
+                              RunScratchFolder& scratchFolder);
 
 }  // namespace VergarenPicklists

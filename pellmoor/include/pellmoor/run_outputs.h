@@ -19,7 +19,12 @@ class RunOutputs {
   // folder, at most once per folder and run, and never a file this run has
   // written. Nothing happens in a dry run or without a folder; a folder that
   // does not exist yet counts as cleaned.
+  // It removes the leftovers of killed runs there too (removeLeftovers).
   void removePreviousOutput(const std::optional<Directory>& outputDirectory, bool dryRun);
+
+  // Removes the files an earlier run left under temporary names directly in
+  // a folder this run writes (RunLeftovers), at most once per folder and run.
+  void removeLeftovers(const std::filesystem::path& folder);
 
   // Records a file the run has written.
   void recordWritten(const File& file);
@@ -29,5 +34,6 @@ class RunOutputs {
   static std::string key(const std::filesystem::path& path);
 
   std::set<std::string> cleanedFolders_;
+  std::set<std::string> leftoverFreeFolders_;
   std::set<std::string> writtenFiles_;
 };

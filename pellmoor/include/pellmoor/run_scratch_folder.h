@@ -28,6 +28,13 @@ class RunScratchFolder {
   // before the extension until a free name is found.
   std::filesystem::path reserveFile(const std::string& name);
 
+  // Removes the scratch folders below `parent` (the system's temporary
+  // folder by default) that a run left when its process ended without
+  // cleaning up (a crash, a kill). A folder whose process still runs, this
+  // process's own, and anything not named as a scratch folder stay.
+  static void removeAbandoned();
+  static void removeAbandoned(const std::filesystem::path& parent);
+
  private:
   std::filesystem::path path_;
   std::mutex mutex_;

@@ -3,6 +3,7 @@
 
 #include "pellmoor/pdflib_media_target.h"
 #include "pellmoor/picklists.h"
+#include "pellmoor/run_scratch_folder.h"
 #include "pkg_core/file_extension.h"
 #include "pkg_core/number_text.h"
 #include "pkg_imposition/imposition.h"
@@ -63,7 +64,8 @@ std::string padded(int number) {
 
 }  // namespace
 
-void writePicklistsImposition(Vergaren& vergaren, PdflibWrapper& pdflibWrapper) {
+void writePicklistsImposition(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
+                              RunScratchFolder& scratchFolder) {
   const std::filesystem::path folder = vergaren.folder();
   const std::filesystem::path source = folder / "picklists A5.pdf";
   if (!std::filesystem::exists(source)) return;
@@ -71,8 +73,9 @@ void writePicklistsImposition(Vergaren& vergaren, PdflibWrapper& pdflibWrapper) 
   const ImpositionGenerator generator = twoUpOnA4();
   const Imposition imposition(ImpositionParameters::fromMap(generator.parameters()));
 
-  const std::filesystem::path stackTemplate = folder / "imposition.pdf";
-  FileExtension::deleteSyncIfExists(File(stackTemplate.string()));
+  // The template is the run's own working file: it never appears in the
+  // output folder, not even when the run is killed.
+  const std::filesystem::path stackTemplate = scratchFolder.reserveFile("imposition.pdf");
   PdfGenerator(pdflibWrapper).generateWith(imposition, File(stackTemplate.string()));
 
   const PageDescriptor page = PageDescriptor::builder().setNumberOfMediaSlots(2).build();
@@ -109,7 +112,6 @@ void writePicklistsImposition(Vergaren& vergaren, PdflibWrapper& pdflibWrapper) 
       ->run();
 
   GeneratorRunner::run(target->root());
-  FileExtension::deleteSyncIfExists(File(stackTemplate.string()));
 }
 
 }  // namespace VergarenPicklists

@@ -53,6 +53,11 @@ void PellmoorWorker::run() {
 
   Vergaren gathering(parameters_);
   RunOutputs runOutputs;
+  // What killed runs left: their scratch folders and the files they were
+  // writing under temporary names in the folders every run writes.
+  RunScratchFolder::removeAbandoned();
+  runOutputs.removeLeftovers(parameters_.projectRoot);
+  runOutputs.removeLeftovers(gathering.folder());
   for (const std::filesystem::path& file : parameters_.unselected) {
     Vergaren stored(parameters_);
     stored.readJson(Vergaren::gatheringFileName(file));
@@ -67,8 +72,8 @@ void PellmoorWorker::run() {
   {
     RunScratchFolder scratchFolder;
     VergarenPicklists::writePicklists(gathering, engine, shopNames, scratchFolder);
+    VergarenPicklists::writePicklistsImposition(gathering, engine, scratchFolder);
   }
-  VergarenPicklists::writePicklistsImposition(gathering, engine);
   const std::vector<Filiaal> pickListOrder = pickListShops(gathering, shopNames);
   writeCarrierList(gathering, pickListOrder);
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "pellmoor/run_leftovers.h"
 #include "pellmoor/verdeling_files.h"
 
 namespace fs = std::filesystem;
@@ -22,8 +23,13 @@ bool RunOutputs::wasWritten(const File& file) const {
 
 void RunOutputs::removePreviousOutput(const std::optional<Directory>& outputDirectory,
                                       bool dryRun) {
+  if (outputDirectory) removeLeftovers(outputDirectory->path());
   if (dryRun || !outputDirectory) return;
   if (!cleanedFolders_.insert(key(outputDirectory->path())).second) return;
   VerdelingFiles::removePreviousOutput(outputDirectory, dryRun,
                                        [this](const File& file) { return wasWritten(file); });
+}
+
+void RunOutputs::removeLeftovers(const fs::path& folder) {
+  if (leftoverFreeFolders_.insert(key(folder)).second) RunLeftovers::removeFrom(folder);
 }

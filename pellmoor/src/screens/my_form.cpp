@@ -7,6 +7,7 @@
 
 #include "pellmoor/label_editor_dialog.h"
 #include "pellmoor/label_editor_model.h"
+#include "pellmoor/root_announcement.h"
 #include "pkg_core/file_extension.h"
 #include "pkg_core/print_file_enums.h"
 #include "pkg_spreadsheet/spreadsheet.h"
@@ -381,8 +382,8 @@ void MyForm::onProjectRootSelected(const std::string& folder) {
 }
 
 void MyForm::fireCustomer() {
-  context_.fire({FormEvent::Kind::info, choose("Klant: ", "Customer: ") +
-                                            std::string(enumName(context_.form.getCustomer()))});
+  for (const FormEvent& line : rootAnnouncement(context_.form, *context_.text()))
+    context_.fire(line);
 }
 
 void MyForm::onSpreadsheetSelected(CustomerSheet sheet, std::optional<std::string> file) {

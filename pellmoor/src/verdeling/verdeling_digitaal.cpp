@@ -302,6 +302,7 @@ std::shared_ptr<Document> Verdeling::_createTopvel(const File& file, MediaSides 
                                                    const std::string& markup) {
   // The top sheet is played at once; an earlier one of this run is replaced.
   FileExtension::deleteSyncIfExists(file);
+  runOutputs_.removeLeftovers(FileExtension::parent(file).path());
   auto document = KivTopvelTemplate::getDocument(
       file, sides, reference.mediaBoxes.front().toPdfRect(),
       reference.trimBoxes.front().toPdfRect(), markup, File(intermediateFor(file)));

@@ -32,24 +32,30 @@ def main():
     session = DesktopSession().start()
     failures = []
     try:
-        home = tempfile.mkdtemp(prefix="ferrowin-cli-")
-        for arguments, code, out_start, err_start in CASES:
-            answer = subprocess.run([os.path.join(bundle, "ferrowin")] + arguments,
-                                    capture_output=True, text=True, timeout=60,
-                                    env=dict(os.environ, HOME=home))
-            stderr = "".join(line for line in answer.stderr.splitlines(keepends=True)
-                               if "Gtk-WARNING" not in line and "Using the fallback" not in line)
-            if answer.returncode != code:
-                failures.append("%s: exit %d, expected %d" % (arguments, answer.returncode, code))
-            if not answer.stdout.startswith(out_start) or (out_start == "" and answer.stdout):
-                failures.append("%s: standard output %r" % (arguments, answer.stdout))
-            if not stderr.lstrip("\n").startswith(err_start) or (err_start == "" and stderr.strip()):
-                failures.append("%s: standard error %r" % (arguments, stderr))
+        with tempfile.TemporaryDirectory(prefix="ferrowin-cli-") as home:
+            failures += run_cases(bundle, home)
     finally:
         session.stop()
     for failure in failures:
         print("FAILED: " + failure, file=sys.stderr)
     return 1 if failures else 0
+
+
+def run_cases(bundle, home):
+    failures = []
+    for arguments, code, out_start, err_start in CASES:
+        answer = subprocess.run([os.path.join(bundle, "ferrowin")] + arguments,
+                                capture_output=True, text=True, timeout=60,
+                                env=dict(os.environ, HOME=home))
+        stderr = "".join(line for line in answer.stderr.splitlines(keepends=True)
+                         if "Gtk-WARNING" not in line and "Using the fallback" not in line)
+        if answer.returncode != code:
+            failures.append("%s: exit %d, expected %d" % (arguments, answer.returncode, code))
+        if not answer.stdout.startswith(out_start) or (out_start == "" and answer.stdout):
+            failures.append("%s: standard output %r" % (arguments, answer.stdout))
+        if not stderr.lstrip("\n").startswith(err_start) or (err_start == "" and stderr.strip()):
+            failures.append("%s: standard error %r" % (arguments, stderr))
+    return failures
 
 
 if __name__ == "__main__":

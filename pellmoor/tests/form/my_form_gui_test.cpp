@@ -7,6 +7,7 @@
 #include "../test_folder.h"
 #include "ferrowin_test/gtk_test.h"
 #include "pellmoor/label_editor_dialog.h"
+#include "pkg_core/file_extension.h"
 
 namespace {
 
@@ -298,7 +299,11 @@ TEST_F(MyFormGui, aRootChangeReadsOnlySpreadsheetsWhosePathChanged) {
   dialogs.next = samePath.path().string();
   click(formView->rootSelector().folderButton().button());
   pump(std::chrono::milliseconds(300));
-  EXPECT_EQ(log, (std::vector<std::string>{"clear", "info: Customer: Tovik"}));
+  // The folder holds the settings file alone.
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "clear", "info: Customer: Tovik",
+                     "info: No distribution lists (*_verdeling.tsv) found below " +
+                         FileExtension::resolvedPath(File(samePath.path().string()))}));
   EXPECT_EQ(form.tovikExtraBonItemsData().size(), 2u);
   settle();
 

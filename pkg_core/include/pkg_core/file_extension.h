@@ -33,8 +33,9 @@ bool isNotHidden(const File& file);
 // Moves the file to `newPath` (replacing a file there): renamed when both are
 // on one file system, else copied and then deleted. False, and nothing done,
 // when the file does not exist; true, and nothing done, when `newPath`
-// already is this file. Failures throw std::filesystem::filesystem_error; a
-// failed rename or copy leaves the file in place.
+// already is this file. A copy is on the disk (fsync) before it takes the new
+// name. Failures throw std::filesystem::filesystem_error; a failed rename or
+// copy leaves the file in place.
 bool renameSyncSafe(const File& file, const std::string& newPath);
 // Deletes the file when it exists and answers true; false otherwise.
 bool deleteSyncIfExists(const File& file);

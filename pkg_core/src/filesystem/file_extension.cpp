@@ -1,5 +1,9 @@
 #include "pkg_core/file_extension.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -23,6 +27,17 @@ bool existsAsFile(const std::string& path) {
   std::error_code error;
   const auto status = fs::status(path, error);
   return !error && fs::exists(status) && !fs::is_directory(status);
+}
+
+// Flushes the file's data to the disk.
+void syncToDisk(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    const std::error_code error(errno, std::generic_category());
+    if (fd >= 0) ::close(fd);
+    throw fs::filesystem_error("Cannot write the file", file, error);
+  }
+  ::close(fd);
 }
 
 }  // namespace
@@ -153,6 +168,9 @@ bool renameSyncSafe(const File& file, const std::string& newPath) {
                                                    KivUuidFactory::instance().v4() + ".part");
   try {
     fs::copy_file(file.path(), partial);
+    // On the disk before it takes the target's name, so a crash never
+    // leaves the name on a file whose data was not written yet.
+    syncToDisk(partial);
     fs::rename(partial, target);
   } catch (...) {
     std::error_code ignored;

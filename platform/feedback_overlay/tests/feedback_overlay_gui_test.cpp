@@ -9,6 +9,7 @@
 
 #include "feedback_overlay/feedback_overlay.h"
 #include "ferrowin_test/gtk_test.h"
+#include "ferrowin_test/test_output.h"
 #include "png_pixels.h"
 
 namespace feedback_overlay {
@@ -131,8 +132,7 @@ TEST(FeedbackOverlayGui, WhatTheOperatorDrawsAndTypesIsHandedBackOnSend) {
   type(opened.control("Comment"), "Page 2 is\nmissing");
   ferrowin_test::pump();
   const auto shot = ferrowin_test::snapshot(*Glib::wrap(GTK_WIDGET(opened.overlay.window())));
-  shot->write_to_png(
-      (std::filesystem::path(::testing::TempDir()) / "feedback-overlay.png").string());
+  shot->write_to_png(ferrowin_test::testOutputFile("feedback-overlay.png").string());
 
   ferrowin_test::click(*Glib::wrap(opened.control("Send")));
   // The controls wait while the image is encoded; a second press sends

@@ -1,6 +1,7 @@
 // Colours, spot colours, graphics states and layers.
 #include "api_guard.h"
 #include "colour_output.h"
+#include "gstate_options.h"
 #include "number_text.h"
 #include "option_list.h"
 
@@ -87,14 +88,10 @@ int PDF_makespotcolor(PDF* p, const char* spotname, int len) {
 
 int PDF_create_gstate(PDF* p, const char* optlist) {
   return guarded(p, "PDF_create_gstate", -1, [&](Engine& e) {
-    const OptionList options =
-        OptionList::parse(textArg(optlist), {"opacityfill", "opacitystroke"});
+    GStateEntries entries = readGStateOptions(textArg(optlist));
     auto def = std::make_unique<GStateDefinition>();
-    def->opacityFill = options.number("opacityfill");
-    def->opacityStroke = options.number("opacitystroke");
-    for (const auto& v : {def->opacityFill, def->opacityStroke})
-      if (v && !(*v >= 0 && *v <= 1))
-        throw EngineError(kErrOptionValue, "Opacity " + realText(*v) + " is outside 0 to 1");
+    def->entries = std::move(entries.pdf);
+    def->lineWidth = entries.lineWidth;
     return e.gstates.add(std::move(def));
   });
 }
@@ -109,16 +106,12 @@ void PDF_set_gstate(PDF* p, int gstate) {
     if (QPDFObjectHandle* cached = document.cached(key)) {
       object = *cached;
     } else {
-      QPDFObjectHandle dict = QPDFObjectHandle::newDictionary();
-      dict.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
-      if (def.opacityFill)
-        dict.replaceKey("/ca", QPDFObjectHandle::newReal(*def.opacityFill, 6, true));
-      if (def.opacityStroke)
-        dict.replaceKey("/CA", QPDFObjectHandle::newReal(*def.opacityStroke, 6, true));
-      object = document.pdf().makeIndirectObject(dict);
+      object = document.pdf().makeIndirectObject(
+          QPDFObjectHandle::parse("<< /Type /ExtGState " + def.entries + ">>"));
       document.cache(key, object);
     }
     page.content().nameOp(page.resources().add(ResourceKind::ExtGState, object), "gs");
+    if (def.lineWidth) page.state().lineWidth = *def.lineWidth;
   });
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "api_guard.h"
+#include "line_options.h"
 #include "number_text.h"
 #include "option_list.h"
 #include "path_geometry.h"
@@ -68,60 +69,22 @@ void ellipse(Engine& e, double x, double y, double rx, double ry) {
   page.currentPoint = {x + rx, y};
 }
 
-int lineCapValue(const OptionValue& v) {
-  const std::string w = lowerCase(v.text());
-  if (w == "0" || w == "butt") return 0;
-  if (w == "1" || w == "round") return 1;
-  if (w == "2" || w == "projecting" || w == "square") return 2;
-  throw EngineError(kErrOptionValue, "Option 'linecap' has the bad value '" + v.text() + "'");
-}
-
-int lineJoinValue(const OptionValue& v) {
-  const std::string w = lowerCase(v.text());
-  if (w == "0" || w == "miter") return 0;
-  if (w == "1" || w == "round") return 1;
-  if (w == "2" || w == "bevel") return 2;
-  throw EngineError(kErrOptionValue, "Option 'linejoin' has the bad value '" + v.text() + "'");
-}
-
 }  // namespace
 
 namespace pdfengine {
 
 // Applies the line options shared by set_graphics_option and draw_path.
 void applyLineOptions(Engine& e, const OptionList& options) {
+  const LineOptions line = readLineOptions(options);
   ContentStream& content = e.page().content();
-  if (const OptionValue* v = options.find("linewidth")) {
-    const double w = parseNumberValue("linewidth", v->text());
-    if (w < 0) throw EngineError(kErrOptionValue, "Option 'linewidth' must not be negative");
-    content.op({w}, "w");
-    e.page().state().lineWidth = w;
+  if (line.width) {
+    content.op({*line.width}, "w");
+    e.page().state().lineWidth = *line.width;
   }
-  if (const OptionValue* v = options.find("linecap")) content.op({double(lineCapValue(*v))}, "J");
-  if (const OptionValue* v = options.find("linejoin")) content.op({double(lineJoinValue(*v))}, "j");
-  if (auto limit = options.number("miterlimit")) {
-    if (*limit < 1) throw EngineError(kErrOptionValue, "Option 'miterlimit' must be at least 1");
-    content.op({*limit}, "M");
-  }
-  if (options.has("dasharray") || options.has("dashphase")) {
-    const std::vector<double> dashes = options.numbers("dasharray").value_or(std::vector<double>{});
-    bool allZero = true;
-    for (double d : dashes) {
-      if (d < 0) throw EngineError(kErrOptionValue, "Option 'dasharray' must not be negative");
-      allZero = allZero && d == 0;
-    }
-    std::string text = "[";
-    if (!allZero) {
-      for (size_t i = 0; i < dashes.size(); ++i) {
-        if (i) text += ' ';
-        appendReal(text, dashes[i]);
-      }
-    }
-    text += "] ";
-    appendReal(text, options.number("dashphase", 0));
-    text += " d\n";
-    content.raw(text);
-  }
+  if (line.cap) content.op({double(*line.cap)}, "J");
+  if (line.join) content.op({double(*line.join)}, "j");
+  if (line.miterLimit) content.op({*line.miterLimit}, "M");
+  if (line.dashed) content.raw(line.dashText() + " d\n");
 }
 
 }  // namespace pdfengine

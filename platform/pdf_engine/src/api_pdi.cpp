@@ -7,6 +7,7 @@
 #include "number_text.h"
 #include "option_list.h"
 #include "placement.h"
+#include "rectangle_path.h"
 #include "text/matchbox.h"
 
 using namespace pdfengine;
@@ -136,7 +137,8 @@ double PDF_info_pdi_page(PDF* p, int page, const char* keyword, const char* optl
     if (key == "rotate") return imported.geometry.rotate;
     if (key == "fitscalex") return placed ? placed->scaleX : 1;
     if (key == "fitscaley") return placed ? placed->scaleY : 1;
-    if (key == "boundingbox") return -1;
+    // A path around the placed page; -1 (no path) before it is placed.
+    if (key == "boundingbox") return placed ? rectanglePath(e, placed->corners) : -1;
     if (key.size() == 2 && (key[0] == 'x' || key[0] == 'y') && key[1] >= '1' && key[1] <= '4') {
       if (!placed) return 0;
       const Point& corner = placed->corners[key[1] - '1'];

@@ -14,8 +14,8 @@ namespace pdfengine {
 
 // create_gstate: an /ExtGState made once per output document.
 struct GStateDefinition {
-  std::optional<double> opacityFill;
-  std::optional<double> opacityStroke;
+  std::string entries;  // the dictionary's entries as PDF text
+  std::optional<double> lineWidth;
 };
 
 // makespotcolor: a Separation colour space with its alternate colour.

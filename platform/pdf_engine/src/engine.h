@@ -99,6 +99,9 @@ class Engine {
   HandleTable<SpotColourDefinition> spotColours{"spot color"};
   HandleTable<LayerDefinition> layers{"layer"};
   HandleTable<PathDefinition> paths{"path"};
+  // The path answered for each rectangle the info functions were asked
+  // about, so repeated queries share one path object.
+  std::map<std::array<double, 8>, int> rectanglePaths;
   HandleTable<ImportedDocument> pdiDocuments{"PDI document"};
   HandleTable<ImportedPage> pdiPages{"PDI page"};
   HandleTable<PocaContainer> containers{"pCOS container"};

@@ -5,6 +5,7 @@
 #include <qpdf/QPDFLogger.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
@@ -39,6 +40,18 @@ namespace {
 
 QPDFObjectHandle textString(const std::string& utf8) {
   return QPDFObjectHandle::newUnicodeString(utf8);
+}
+
+// Flushes a written file's data to the disk; false with errno set when that
+// fails.
+bool syncToDisk(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return synced;
 }
 
 }  // namespace
@@ -249,6 +262,14 @@ void OutputDocument::write() {
     std::remove(temp.c_str());
     throw EngineError(kErrFile,
                       "Couldn't write PDF file '" + settings_.filename + "' (" + e.what() + ")");
+  }
+  // The data reaches the disk before the file takes its name: after a crash
+  // the name holds the complete old file or the complete new one.
+  if (!syncToDisk(temp)) {
+    const std::string reason = systemErrorText(errno);
+    std::remove(temp.c_str());
+    throw EngineError(kErrFile,
+                      "Couldn't write PDF file '" + settings_.filename + "' (" + reason + ")");
   }
   if (std::rename(temp.c_str(), settings_.filename.c_str()) != 0) {
     const std::string reason = systemErrorText(errno);

@@ -9,6 +9,7 @@
 #include "api_guard.h"
 #include "engine.h"
 #include "engine_error.h"
+#include "rectangle_path.h"
 
 namespace pdfengine::text {
 
@@ -58,8 +59,9 @@ double infoMatchbox(Engine& e, const std::string& name, int number, const std::s
     const Matrix toUser = inverse(e.page().state().ctm);
     for (size_t i = 0; i < corners.size(); ++i) corners[i] = toUser.apply(box->corners[i]);
   }
-  // Path objects of the rectangle are not offered.
-  if (keyword == "boundingbox" || keyword == "rectangle") return -1;
+  // A path around the rectangle; -1 (no path) for an instance that does not exist.
+  if (keyword == "boundingbox" || keyword == "rectangle")
+    return box ? rectanglePath(e, corners) : -1;
   if (keyword == "width") return box ? distance(corners[0], corners[1]) : 0;
   if (keyword == "height") return box ? distance(corners[0], corners[3]) : 0;
   if (keyword.size() == 2 && (keyword[0] == 'x' || keyword[0] == 'y') && keyword[1] >= '1' &&

@@ -6,6 +6,7 @@
 #include "engine_error.h"
 #include "number_text.h"
 #include "option_list.h"
+#include "rectangle_path.h"
 #include "text/text_engine.h"
 #include "text/utf.h"
 
@@ -99,8 +100,8 @@ double infoTextflow(Engine& engine, int handle, const std::string& keyword) {
                    [&](const char* k) { return keyword == k; }))
     throw EngineError(kErrOptionValue, "Unknown keyword '" + keyword + "' for PDF_info_textflow");
   if (fit == nullptr) {
-    // Before the first fit only the text itself is known.
-    if (keyword == "returnreason" || keyword == "fittext") return -1;
+    // Before the first fit only the text itself is known: no string, no path.
+    if (keyword == "returnreason" || keyword == "fittext" || keyword == "boundingbox") return -1;
     return 0;
   }
   const Matrix& toUser = flow.lastMatrix();
@@ -125,11 +126,12 @@ double infoTextflow(Engine& engine, int handle, const std::string& keyword) {
   if (keyword == "fontscale") return fit->scale;
   if (keyword == "textheight") return fit->textHeight;
   if (keyword == "used") return fit->height > 0 ? std::min(1.0, fit->textHeight / fit->height) : 0;
-  if (keyword == "lastmark" || keyword == "boundingbox") return 0;
+  if (keyword == "lastmark") return 0;
   // The corners of the fitbox, counter-clockwise from its lower left.
-  const Point corners[4] = {toUser.apply(Point{0, 0}), toUser.apply(Point{fit->width, 0}),
-                            toUser.apply(Point{fit->width, fit->height}),
-                            toUser.apply(Point{0, fit->height})};
+  const std::array<Point, 4> corners{toUser.apply(Point{0, 0}), toUser.apply(Point{fit->width, 0}),
+                                     toUser.apply(Point{fit->width, fit->height}),
+                                     toUser.apply(Point{0, fit->height})};
+  if (keyword == "boundingbox") return rectanglePath(engine, corners);
   for (int i = 0; i < 4; ++i) {
     const std::string n = intText(i + 1);
     if (keyword == "x" + n) return corners[i].x;

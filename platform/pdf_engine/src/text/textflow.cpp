@@ -340,6 +340,10 @@ double Textflow::spaceWidth(const TextFormat& format, double scale) const {
   return face.advanceOf(face.glyphOf(U' ')) * format.fontsize * scale / face.unitsPerEm();
 }
 
+double Textflow::hyphenWidth(const FlowChar& c, double scale) const {
+  return hyphenGlyph(c).advance * fontSizeOf(c, scale) / fontOf(c).face->unitsPerEm();
+}
+
 double Textflow::widthOf(size_t index, double scale) const {
   const FlowChar& c = _chars[index];
   if (isControl(c.cp) || c.cp == kSoftHyphen) return 0;
@@ -351,8 +355,9 @@ double Textflow::widthOf(size_t index, double scale) const {
 }
 
 // Lays out [line.start, end) and sets x and extent; tabs are placed by the
-// format of the tab character.
-void Textflow::measure(LaidLine& line, size_t end, double scale) const {
+// format of the tab character. `hscale` compresses the glyphs and blanks of
+// a shrunk line; tab stops stay where the ruler puts them.
+void Textflow::measure(LaidLine& line, size_t end, double scale, double hscale) const {
   line.x.assign(end - line.start, 0);
   double x = line.indent;
   struct Segment {
@@ -415,7 +420,7 @@ void Textflow::measure(LaidLine& line, size_t end, double scale) const {
                           : f.tabalignment[std::min(k, f.tabalignment.size() - 1)];
         } else {
           // Past the last ruler position a tab stands for a blank.
-          x += spaceWidth(f, scale);
+          x += spaceWidth(f, scale) * hscale;
         }
       } else if (f.hortabmethod == TabMethod::Typewriter) {
         x = (std::floor((x + kEpsilon) / f.hortabsize) + 1) * f.hortabsize;
@@ -425,14 +430,14 @@ void Textflow::measure(LaidLine& line, size_t end, double scale) const {
       continue;
     }
     line.x[i - line.start] = x;
-    x += widthOf(i, scale);
+    x += widthOf(i, scale) * hscale;
   }
   closeSegment(end);
   // The extent ignores trailing blanks.
   double extent = line.indent;
   for (size_t i = line.start; i < end; ++i) {
     if (isSpace(_chars[i].cp) || isControl(_chars[i].cp)) continue;
-    extent = std::max(extent, line.x[i - line.start] + widthOf(i, scale));
+    extent = std::max(extent, line.x[i - line.start] + widthOf(i, scale) * hscale);
   }
   line.extent = extent;
 }
@@ -446,9 +451,9 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
   line.available = width - f0.leftindent - f0.rightindent;
   const double limit = width - f0.rightindent;
   const bool shrink = f0.adjustmethod == AdjustMethod::Shrink;
-  const double hardLimit =
-      shrink ? f0.leftindent + (limit - f0.leftindent) * 100.0 / std::max(1.0, f0.shrinklimit)
-             : limit;
+  // A shrinking line may take as much text as fits when its glyphs are
+  // compressed down to the shrink limit; tab stops do not move.
+  const double minHscale = shrink ? std::clamp(f0.shrinklimit, 1.0, 100.0) / 100.0 : 1.0;
 
   // Running measure of the line so far, as measure() would lay it out: the
   // characters after a ruler tab move when the segment is closed.
@@ -516,7 +521,7 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
                             : f.tabalignment[std::min(k, f.tabalignment.size() - 1)];
           probe.mark = f.tabalignchar;
         } else {
-          probe.x += spaceWidth(f, scale);
+          probe.x += spaceWidth(f, scale) * minHscale;
         }
       } else if (f.hortabmethod == TabMethod::Typewriter) {
         probe.x = (std::floor((probe.x + kEpsilon) / f.hortabsize) + 1) * f.hortabsize;
@@ -530,7 +535,7 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
       probe.markFound = true;
       probe.markX = probe.x;
     }
-    probe.x += widthOf(index, scale);
+    probe.x += widthOf(index, scale) * minHscale;
     if (isSpace(c.cp) || isControl(c.cp)) return;
     if (probe.segment) {
       probe.visibleInSegment = true;
@@ -563,10 +568,9 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
       double needed = probe.extent();
       if (cp == kSoftHyphen) {
         const FlowChar& c = _chars[i];
-        needed = std::max(needed, position + hyphenGlyph(c).advance * fontSizeOf(c, scale) /
-                                                 fontOf(c).face->unitsPerEm());
+        needed = std::max(needed, position + hyphenWidth(c, scale) * minHscale);
       }
-      if (needed > hardLimit + kEpsilon && i > start) {
+      if (needed > limit + kEpsilon && i > start) {
         if (lastBreak > start) {
           end = lastBreak;
           line.softHyphen = lastBreakSoft;
@@ -612,16 +616,24 @@ LaidLine Textflow::breakLine(size_t start, double width, double scale) const {
     line.paragraphEnd = true;
   }
   line.end = end;
-  measure(line, end, scale);
-  if (line.softHyphen) {
-    const FlowChar& c = _chars[end - 1];
-    line.extent = line.x[end - 1 - start] +
-                  hyphenGlyph(c).advance * fontSizeOf(c, scale) / fontOf(c).face->unitsPerEm();
-  }
+  auto layOut = [&](double hscale) {
+    measure(line, end, scale, hscale);
+    if (line.softHyphen)
+      line.extent = line.x[end - 1 - start] + hyphenWidth(_chars[end - 1], scale) * hscale;
+    line.hscale = hscale;
+  };
+  layOut(1);
   if (shrink && line.extent > limit + kEpsilon && line.extent > line.indent) {
-    line.hscale = (limit - line.indent) / (line.extent - line.indent);
-    for (double& x : line.x) x = line.indent + (x - line.indent) * line.hscale;
-    line.extent = limit;
+    // The extent grows with the compression but not in proportion (a tab
+    // stop keeps its place), so find the widest compression that fits.
+    double fits = minHscale;
+    double tooWide = 1;
+    while (tooWide - fits > 1e-6) {
+      const double middle = (fits + tooWide) / 2;
+      layOut(middle);
+      (line.extent <= limit + kEpsilon ? fits : tooWide) = middle;
+    }
+    layOut(fits);
   }
 
   // Vertical metrics: the largest of the line's characters (or of the break

@@ -110,6 +110,7 @@ class Textflow {
   double fontSizeOf(const FlowChar& c, double scale) const;
   // Width of one character in a line of the given scale (without justify).
   double widthOf(size_t index, double scale) const;
+  double hyphenWidth(const FlowChar& c, double scale) const;
   double spaceWidth(const TextFormat& format, double scale) const;
   // The glyph and advance of "-" in a character's font (for soft hyphens).
   ShapedGlyph hyphenGlyph(const FlowChar& c) const;
@@ -122,7 +123,7 @@ class Textflow {
   void shape();
 
   LaidLine breakLine(size_t start, double width, double scale) const;
-  void measure(LaidLine& line, size_t end, double scale) const;
+  void measure(LaidLine& line, size_t end, double scale, double hscale = 1) const;
   bool place(Placement& out, size_t start, double width, double height, double scale,
              const TextFitOptions& options) const;
 

@@ -43,3 +43,40 @@ TEST_F(TextEngineTest, MatchboxOfAPlacedPageAnswersItsRectangle) {
   PDF_close_pdi_document(p, doc);
   endDocument();
 }
+
+// The boundingbox and rectangle answers are path objects around the placed
+// rectangle, in the user space of the query, ready for draw_path at 0, 0.
+TEST_F(TextEngineTest, BoundingBoxAnswersArePathsAroundThePlacedRectangle) {
+  beginDocument("source.pdf");
+  beginPage(200, 100);
+  endPage();
+  const fs::path source = endDocument();
+
+  beginDocument("boxes.pdf");
+  beginPage(595, 842);
+  const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "");
+  const int page = PDF_open_pdi_page(p, doc, 1, "");
+  ASSERT_GE(page, 0) << errmsg();
+  EXPECT_EQ(PDF_info_pdi_page(p, page, "boundingbox", ""), -1);  // not placed yet
+  PDF_translate(p, 50, 60);
+  PDF_fit_pdi_page(p, page, 10, 20, "matchbox={name={logo}}");
+  ASSERT_EQ(PDF_get_errnum(p), 0) << errmsg();
+
+  const int box = static_cast<int>(PDF_info_matchbox(p, "logo", 0, 1, "boundingbox"));
+  EXPECT_GE(box, 1) << errmsg();
+  EXPECT_EQ(box, static_cast<int>(PDF_info_matchbox(p, "logo", 0, 1, "rectangle")));
+  EXPECT_EQ(PDF_info_matchbox(p, "logo", 0, 2, "boundingbox"), -1);  // no such instance
+  const int placed = static_cast<int>(PDF_info_pdi_page(p, page, "boundingbox", ""));
+  EXPECT_EQ(placed, box);  // the same rectangle
+  PDF_draw_path(p, box, 0, 0, "stroke");
+  // A path the caller extended is not handed out again.
+  PDF_add_path_point(p, box, 0, 0, "line", "");
+  EXPECT_NE(box, static_cast<int>(PDF_info_matchbox(p, "logo", 0, 1, "boundingbox")));
+  EXPECT_EQ(PDF_get_errnum(p), 0) << errmsg();
+  PDF_close_pdi_page(p, page);
+  endPage();
+  PDF_close_pdi_document(p, doc);
+  const fs::path out = endDocument();
+  const std::string qdf = run("qpdf --qdf --object-streams=disable '" + out.string() + "' -");
+  EXPECT_NE(qdf.find("10 20 m\n210 20 l\n210 120 l\n10 120 l\nh\nS"), std::string::npos) << qdf;
+}

@@ -243,6 +243,35 @@ TEST_F(SystemTextsTest, GroupedPickListCondensesAnOverlongLine) {
   EXPECT_NEAR(amount.yMin, find(w, "Folder").yMin, 0.5);
 }
 
+// Condensing a line compresses its glyphs, never the ruler: a long value
+// after the tab starts in the same column as the short values above it.
+TEST_F(SystemTextsTest, CondensedLineKeepsItsValueAtTheRuler) {
+  const std::string markup =
+      "<&p><fontname=Arial encoding=unicode fontsize=20>\u25CF Folder week 12\t12x\n"
+      "<&p><fontname=Arial encoding=unicode fontsize=20>\u25CF Affiche\tAlgemeen pakket A";
+  beginDocument("shrink-ruler.pdf");
+  beginPage(595.2755905511812, 419.52755905511816, "topdown=true");
+  PDF_translate(p, 28.34645669291339, 28.34645669291339);
+  const int flow = PDF_create_textflow(
+      p, withStylesheet(kPicklistStyles, markup).c_str(), 0,
+      "begoptlistchar=0x3c ruler={382.6771653543307} tabalignment={left} hortabmethod=ruler "
+      "adjustmethod=shrink");
+  ASSERT_GE(flow, 0) << errmsg();
+  EXPECT_STREQ(PDF_fit_textflow(p, flow, 0, 0, 538.5826771653544, 200,
+                                "showborder=false showtabs=none fitmethod=auto"),
+               "_stop");
+  EXPECT_EQ(PDF_info_textflow(p, flow, "boxlinecount"), 2);
+  EXPECT_EQ(PDF_info_textflow(p, flow, "fontscale"), 1);
+  endPage();
+  const auto w = words(endDocument());
+  const double column = 28.34645669291339 + 382.6771653543307;
+  EXPECT_NEAR(find(w, "12x").xMin, column, 0.5);
+  EXPECT_NEAR(find(w, "Algemeen").xMin, column, 0.5);
+  // The condensed value ends inside the box, condensed no more than needed.
+  EXPECT_LE(find(w, "A").xMax, 28.35 + 538.59 + 0.5);
+  EXPECT_GT(find(w, "A").xMax, 28.35 + 538.59 - 2);
+}
+
 // The check overlay of a template's blocks: labels written with setfont and
 // show_xy inside each block's upper left corner.
 TEST_F(SystemTextsTest, BlockOverlayLabelsStandInTheBlockCorner) {
