@@ -86,3 +86,15 @@ add_test(NAME pellmoor_command_line_end_to_end
     /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/command_line_e2e.py
     ${FERROWIN_BUNDLE_DIR})
 set_tests_properties(pellmoor_command_line_end_to_end PROPERTIES LABELS gui TIMEOUT 300)
+
+# The look of the real program in light and dark mode: its screenshots
+# against the colours the theme code computes (printed by the helper), and
+# the contrast of text and lines on their backgrounds.
+add_executable(pellmoor_theme_colours tests/look/theme_colours.cpp)
+target_link_libraries(pellmoor_theme_colours PRIVATE pkg_simple_runner)
+add_test(NAME pellmoor_look
+  COMMAND ${FERROWIN_TEST_LAUNCHER}
+    /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/look/look_e2e.py
+    ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples $<TARGET_FILE:pellmoor_theme_colours>
+    ${CMAKE_BINARY_DIR}/test-output/look)
+set_tests_properties(pellmoor_look PROPERTIES LABELS gui TIMEOUT 600)

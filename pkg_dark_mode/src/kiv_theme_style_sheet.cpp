@@ -6,11 +6,13 @@
 #include "pkg_themes/kiv_theme_css.h"
 
 KivThemeStyleSheet::KivThemeStyleSheet(const KivThemeModel& themes, KivDarkModeModel& darkMode,
-                                       std::function<bool()> systemPrefersDark, Apply apply)
+                                       std::function<bool()> systemPrefersDark, Apply apply,
+                                       ScreenRules screenRules)
     : themes_(themes),
       darkMode_(darkMode),
       systemPrefersDark_(std::move(systemPrefersDark)),
-      apply_(std::move(apply)) {
+      apply_(std::move(apply)),
+      screenRules_(std::move(screenRules)) {
   update();
   listener_ = darkMode_.addListener([this, alive = std::weak_ptr<bool>(alive_)] {
     futureWrapper([this, alive] {
@@ -30,8 +32,12 @@ const KivThemeData& KivThemeStyleSheet::theme() const {
 }
 
 void KivThemeStyleSheet::update() {
-  std::string css = kivThemeCss(theme());
+  const KivThemeData& shown = theme();
+  std::string css = kivThemeCss(shown);
+  if (screenRules_) css += screenRules_(shown);
   if (css == applied_) return;
   applied_ = std::move(css);
+  *current_ = shown;
   apply_(applied_);
+  notifyListeners();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pkg_core/kiv_logger.h"
@@ -133,6 +134,30 @@ TEST_F(DarkModeTest, TheStyleSheetFollowsTheModeAfterTheNotification) {
       [&](const std::string& css) { applied.push_back(css); });
   EXPECT_EQ(applied, std::vector<std::string>{dark});
   EXPECT_EQ(&followsSystem.theme(), &themes.dark());
+}
+
+TEST_F(DarkModeTest, TheStyleSheetTellsItsListenersOnceTheNewThemeIsApplied) {
+  KivThemeModel themes;
+  KivDarkModeModel model;
+  std::string applied;
+  KivThemeStyleSheet sheet(
+      themes, model, [] { return false; }, [&](const std::string& css) { applied = css; });
+  const std::shared_ptr<KivThemeData> current = sheet.current();
+  EXPECT_EQ(*current, themes.light());
+  std::vector<std::pair<KivBrightness, std::string>> heard;
+  sheet.addListener([&] { heard.emplace_back(current->brightness, applied); });
+
+  model.toggleMode();
+  tasks.runAll();
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].first, KivBrightness::dark) << "the provided theme is the new one";
+  EXPECT_EQ(heard[0].second, kivThemeCss(themes.dark())) << "told after the sheet is applied";
+  EXPECT_EQ(sheet.current(), current) << "one theme object for the sheet's life";
+
+  model.toggleMode();
+  model.toggleMode();
+  tasks.runAll();
+  EXPECT_EQ(heard.size(), 1u) << "no change, no news";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "pkg_dark_mode/kiv_dark_mode_model.h"
 #include "pkg_icons/kiv_icon.h"
 #include "pkg_locale/kiv_locale_model.h"
+#include "pkg_simple_runner/runner_colors.h"
 #include "pkg_simple_runner/runner_logging.h"
 #include "pkg_simple_runner/simple_runner_text.h"
 #include "pkg_state_management/kiv_navigator_key.h"
@@ -151,6 +152,7 @@ void RunnerNotices::showToast(const std::string& text, std::chrono::seconds dura
 void RunnerNotices::showSnackBar(const std::string& text, std::chrono::seconds duration,
                                  std::optional<KivColor> background) {
   auto* bar = Gtk::make_managed<Gtk::EventBox>();
+  bar->get_style_context()->add_class("kiv-snack-bar");
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->set_line_wrap(true);
   label->set_xalign(0);
@@ -159,8 +161,12 @@ void RunnerNotices::showSnackBar(const std::string& text, std::chrono::seconds d
   label->set_margin_start(24);
   label->set_margin_end(24);
   bar->add(*label);
-  style(*bar, "background-color: " + kivCssColor(background.value_or(KivColor(0xFF323232))) + ";");
-  style(*label, "color: white;");
+  // The theme's snack bar, unless the notice brings a colour of its own.
+  if (background) {
+    style(*bar, "background-color: " + kivCssColor(*background) + ";");
+    style(*label,
+          "color: " + kivCssColor(ColorExtension::mostContrastingBlackOrWhite(*background)) + ";");
+  }
   snackBars_.pack_start(*bar, false, false);
   bar->show_all();
   bar->reference();
@@ -280,16 +286,18 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
       timers_, &position});
   set_shadow_type(Gtk::SHADOW_NONE);
   get_style_context()->add_class("worker-runner");
-  style(*this, "border: 1px solid @theme_selected_bg_color; border-radius: 5px;");
   set_margin_top(20);
   set_margin_bottom(20);
   log_ =
       std::make_unique<KivLogViewer>(WorkerRunnerModel::store(), timers_, KivLogViewer::Fields{});
   log_->get_accessible()->set_name("Log");
+  log_->get_style_context()->add_class("worker-runner-log");
   column_.pack_start(*log_, true, true);
   auto* line = Gtk::make_managed<Gtk::Separator>();
   column_.pack_start(*line, false, false);
   actions_.set_border_width(10);
+  actions_.get_style_context()->add_class("worker-runner-actions");
+  crumbs_.get_style_context()->add_class("worker-runner-crumbs");
   crumbs_.set_valign(Gtk::ALIGN_CENTER);
   crumbs_.get_accessible()->set_name("Breadcrumbs");
   actions_.pack_start(crumbs_, true, true);
@@ -339,8 +347,13 @@ void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
   const auto texts = textsAt(position_);
-  log_->update(
-      {.padding = 10, .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity()});
+  std::optional<KivColor> logBackground;
+  if (const KivThemeData* theme = kivThemeAt(position_)) {
+    logBackground = runnerColors(*theme).logBackground;
+  }
+  log_->update({.padding = 10,
+                .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity(),
+                .background = logBackground});
 
   for (auto* child : crumbs_.get_children()) crumbs_.remove(*child);
   bool first = true;
@@ -375,17 +388,13 @@ void WorkerRunnerView::rebuild() {
   if (!busy) start_->show_all_children();
 }
 
-WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model)
-    : model_(model), animation_(KivThemeModel().light().primaryColor) {
+WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(model) {
   set_size_request(520, -1);
   set_halign(Gtk::ALIGN_CENTER);
   set_valign(Gtk::ALIGN_CENTER);
-  style(*this,
-        "background-color: shade(@theme_selected_bg_color, 0.6); border: 1px solid "
-        "@theme_selected_bg_color; border-radius: 5px;");
+  get_style_context()->add_class("worker-progress");
   row_.set_border_width(20);
-  animation_.get_accessible()->set_name("Processing");
-  row_.pack_start(animation_, false, false);
+  restyle();
   primary_.set_size_request(358, 10);
   secondary_.set_size_request(358, 10);
   primary_.get_accessible()->set_name("Progress");
@@ -419,6 +428,19 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model)
       },
       this);
   update();
+}
+
+void WorkerProgressView::restyle() {
+  // A spinner keeps the icon it was made with: a new theme makes a new one.
+  const KivThemeData* theme = kivAmbientTheme(*this);
+  const KivColor colour = runnerColors(theme != nullptr ? *theme : KivThemeModel().light()).spinner;
+  if (animation_ && animation_->color() == colour) return;
+  if (animation_) row_.remove(*animation_);
+  animation_ = std::make_unique<KivProcessingAnimation>(colour);
+  animation_->get_accessible()->set_name("Processing");
+  row_.pack_start(*animation_, false, false);
+  row_.reorder_child(*animation_, 0);
+  animation_->show();
 }
 
 WorkerProgressView::~WorkerProgressView() {

@@ -13,6 +13,7 @@
 #include "pkg_local_services/local_service_not_present_exception.h"
 #include "pkg_locale/kiv_locale_model.h"
 #include "pkg_simple_runner/kiv_event_bus.h"
+#include "pkg_simple_runner/runner_colors.h"
 #include "pkg_simple_runner/runner_crash_hook.h"
 #include "pkg_simple_runner/runner_licence.h"
 #include "pkg_simple_runner/runner_logging.h"
@@ -61,16 +62,25 @@ class SimpleRunnerApp : public RunnerNotices {
   void start() {
     std::vector<KivProviderEntry> entries;
     for (auto& [name, provider] : runnerProviders(setup_)) entries.push_back(provider);
-    KivBuildContext& inner = KivMultiProvider::place(host_.root(), entries);
+    KivBuildContext& models = KivMultiProvider::place(host_.root(), entries);
+
+    // The brand theme of the current mode for every part below: the style
+    // sheet (which tells when it switches) and the theme it shows.
+    auto& themes = KivProvider<KivThemeModel>::of(models);
+    auto& darkMode = KivProvider<KivDarkModeModel>::of(models);
+    sheet_ = std::make_unique<KivThemeStyleSheet>(
+        themes, darkMode, kivSystemPrefersDark,
+        [this](const std::string& css) { style_.load(css); },
+        [](const KivThemeData& theme) { return runnerCss(runnerColors(theme)); });
+    KivBuildContext& sheet = KivProvider<KivThemeStyleSheet>::place(
+        models,
+        {.create = [this](KivBuildContext&) { return kivBorrowed(*sheet_); }, .dispose = false});
+    KivBuildContext& inner = KivProvider<KivThemeData>::place(
+        sheet,
+        {.create = [this](KivBuildContext&) { return sheet_->current(); }, .dispose = false});
     position_ = &inner;
     KivScreenHost::attach(*this, inner);
     navigatorKey().attach(inner);
-
-    auto& themes = KivProvider<KivThemeModel>::of(inner);
-    auto& darkMode = KivProvider<KivDarkModeModel>::of(inner);
-    sheet_ = std::make_unique<KivThemeStyleSheet>(
-        themes, darkMode, [] { return false; },
-        [this](const std::string& css) { style_.load(css); });
 
     add(stack_);
     stack_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
@@ -103,6 +113,7 @@ class SimpleRunnerApp : public RunnerNotices {
   }
 
   ~SimpleRunnerApp() override {
+    if (window_ != nullptr) KivScreenHost::detach(*window_);
     gate_.reset();
     packageManager_.reset();
     for (auto* child : stack_.get_children()) stack_.remove(*child);
@@ -111,6 +122,12 @@ class SimpleRunnerApp : public RunnerNotices {
   }
 
   void openGate() { gate_->run(); }
+
+  // The window shows this tree: its dialogs find the providers through it.
+  void attachWindow(Gtk::Widget& window) {
+    window_ = &window;
+    KivScreenHost::attach(window, *position_);
+  }
 
   void windowClosing() {
     if (gate_) gate_->onWindowClose();
@@ -143,6 +160,7 @@ class SimpleRunnerApp : public RunnerNotices {
   Gtk::Stack stack_;
   std::vector<std::unique_ptr<Gtk::Widget>> pages_;
   KivBuildContext* position_ = nullptr;
+  Gtk::Widget* window_ = nullptr;
   KivGlibTimers timers_;
   std::unique_ptr<ShellReadyGate> gate_;
   std::unique_ptr<PackageManagerCheck> packageManager_;
@@ -279,6 +297,7 @@ void simpleRunner(UiEngineView* view, SimpleRunnerSetup setup) {
     app->start();
     GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
     if (GTK_IS_WINDOW(top)) {
+      app->attachWindow(*Glib::wrap(top));
       g_signal_connect_swapped(top, "delete-event", G_CALLBACK(+[](SimpleRunnerApp* shell) {
                                  shell->windowClosing();
                                  return FALSE;
@@ -287,12 +306,14 @@ void simpleRunner(UiEngineView* view, SimpleRunnerSetup setup) {
     }
     root = s.wrapper.builder ? s.wrapper.builder(app) : app;
   } catch (const LocalServiceNotPresentException& missing) {
-    // No provider exists: the failure screen shows in the light theme.
+    // No provider exists: the failure screen shows in the toolkit's own
+    // theme of the desktop's light or dark mode.
     static KivScreenStyle style;
-    style.load(kivThemeCss(KivThemeModel().light()));
+    style.load(kivThemeCss(KivThemeData::standard(kivSystemPrefersDark() ? KivBrightness::dark
+                                                                         : KivBrightness::light)));
     auto* page = Gtk::make_managed<Gtk::EventBox>();
     auto paint = Gtk::CssProvider::create();
-    paint->load_from_data("* { background-color: @theme_bg_color; }");
+    paint->load_from_data("* { background-color: @kiv_background; }");
     page->get_style_context()->add_provider(paint, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     page->add(*Gtk::make_managed<KivFailedApplication>(s.title, missing.message()));
     root = page;

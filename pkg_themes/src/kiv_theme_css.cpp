@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "pkg_core/number_text.h"
+#include "pkg_themes/kiv_contrast.h"
 
 namespace {
 
@@ -75,6 +76,17 @@ void textStyle(Sheet& sheet, std::string_view name, const KivTextStyle& style) {
 
 }  // namespace
 
+KivLegibleColors kivLegibleColors(const KivThemeData& t) {
+  return {
+      .icon = kivLegibleOn(t.iconColor, {t.scaffoldBackground}, kKivGraphicContrast),
+      .onAppBar = kivLegibleOn(t.appBar.foreground, {t.appBar.background}, kKivTextContrast),
+      .appBarIcon = kivLegibleOn(t.appBar.icon, {t.appBar.background}, kKivGraphicContrast),
+      .onDialog = kivLegibleOn(t.textTheme.color, {t.dialog.background}, kKivTextContrast),
+      .dialogLink = kivLegibleOn(t.colorScheme.primary, {t.dialog.background}, kKivTextContrast),
+      .onTooltip = kivLegibleOn(t.tooltip.text, {t.tooltip.background}, kKivTextContrast),
+  };
+}
+
 std::string kivCssColor(KivColor color) {
   if (color.alpha() == 255)
     return "#" + hex2(color.red()) + hex2(color.green()) + hex2(color.blue());
@@ -85,6 +97,13 @@ std::string kivCssColor(KivColor color) {
 
 std::string kivThemeCss(const KivThemeData& t) {
   const KivColorScheme& s = t.colorScheme;
+  const KivLegibleColors shown = kivLegibleColors(t);
+  const KivColor icon = shown.icon;
+  const KivColor onAppBar = shown.onAppBar;
+  const KivColor appBarIcon = shown.appBarIcon;
+  const KivColor onDialog = shown.onDialog;
+  const KivColor dialogLink = shown.dialogLink;
+  const KivColor onTooltip = shown.onTooltip;
   Sheet sheet;
   sheet.define("kiv_primary", s.primary);
   sheet.define("kiv_on_primary", s.onPrimary);
@@ -100,7 +119,7 @@ std::string kivThemeCss(const KivThemeData& t) {
   sheet.define("kiv_divider", t.dividerColor);
   sheet.define("kiv_disabled", t.disabledColor);
   sheet.define("kiv_highlight", t.highlightColor);
-  sheet.define("kiv_icon", t.iconColor);
+  sheet.define("kiv_icon", icon);
   sheet.define("kiv_app_bar", t.appBar.background);
   sheet.define("kiv_on_app_bar", t.appBar.foreground);
 
@@ -115,12 +134,12 @@ std::string kivThemeCss(const KivThemeData& t) {
 
   sheet.rule(".kiv-app-bar", {{"background-color", kivCssColor(t.appBar.background)},
                               {"background-image", "none"},
-                              {"color", kivCssColor(t.appBar.foreground)},
+                              {"color", kivCssColor(onAppBar)},
                               {"min-height", px(t.appBar.toolbarHeight)}});
-  sheet.rule(".kiv-app-bar label", {{"color", kivCssColor(t.appBar.foreground)}});
-  sheet.rule(".kiv-app-bar image, .kiv-app-bar .kiv-icon", {{"color", kivCssColor(t.appBar.icon)}});
+  sheet.rule(".kiv-app-bar label", {{"color", kivCssColor(onAppBar)}});
+  sheet.rule(".kiv-app-bar image, .kiv-app-bar .kiv-icon", {{"color", kivCssColor(appBarIcon)}});
 
-  sheet.rule(".kiv-icon", {{"color", kivCssColor(t.iconColor)}});
+  sheet.rule(".kiv-icon", {{"color", kivCssColor(icon)}});
   // The toolkit's own controls (plain buttons, menu buttons, combo boxes and
   // their menus, text views, check boxes) take the theme's colours too, so
   // none of them stays light in a dark theme.
@@ -173,14 +192,19 @@ std::string kivThemeCss(const KivThemeData& t) {
        {"border", t.tooltip.border ? border(t.tooltip.borderWidth, *t.tooltip.border) : "none"},
        {"border-radius", px(t.tooltip.radius)}});
   sheet.rule("tooltip label",
-             {{"color", kivCssColor(t.tooltip.text)}, {"font-size", px(t.tooltip.fontSize)}});
+             {{"color", kivCssColor(onTooltip)}, {"font-size", px(t.tooltip.fontSize)}});
 
   sheet.rule("separator", {{"background-color", kivCssColor(t.dividerColor)},
                            {"min-width", "1px"},
                            {"min-height", "1px"}});
   sheet.rule("dialog, messagedialog, .kiv-dialog",
              {{"background-color", kivCssColor(t.dialog.background)},
+              {"color", kivCssColor(onDialog)},
               {"border-radius", px(t.dialog.radius)}});
+  sheet.rule("dialog label, messagedialog label, .kiv-dialog label",
+             {{"color", kivCssColor(onDialog)}});
+  sheet.rule("dialog *:link, dialog label link, .kiv-dialog *:link",
+             {{"color", kivCssColor(dialogLink)}});
   sheet.rule(".kiv-drawer", {{"background-color", kivCssColor(t.drawerBackground)}});
   sheet.rule("popover", {{"background-color", kivCssColor(t.popupMenuBackground)}});
   sheet.rule(".kiv-snack-bar", {{"background-color", kivCssColor(t.snackBar.background)},

@@ -4,9 +4,11 @@
 #include <gtk/gtk.h>
 
 #include <clocale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "pkg_themes/kiv_contrast.h"
 #include "pkg_themes/kiv_theme.h"
 
 namespace {
@@ -58,8 +60,7 @@ TEST(KivThemeCss, CarriesTheThemesColoursAndSizes) {
   const std::vector<std::string> inDark = {
       "@define-color kiv_primary #4a4a4a;",
       "window, window.background, .kiv-scaffold {\n  background-color: #000000;",
-      "dialog, messagedialog, .kiv-dialog {\n  background-color: #4a4a4a;\n"
-      "  border-radius: 10px;",
+      "dialog, messagedialog, .kiv-dialog {\n  background-color: #4a4a4a;\n",
   };
   for (const std::string& piece : inDark) EXPECT_NE(dark.find(piece), std::string::npos) << piece;
 }
@@ -81,6 +82,50 @@ TEST(KivThemeCss, WritesColoursTheSameWhateverTheProcessLocale) {
     for (const Case& c : cases) EXPECT_EQ(kivCssColor(c.color), c.css) << locale;
   }
   std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+// The colour a rule of the sheet gives a property ("#rrggbb"), read back.
+KivColor ruleColour(const std::string& css, const std::string& selector,
+                    const std::string& property) {
+  const std::size_t rule = css.find("\n" + selector + " {\n");
+  if (rule == std::string::npos) throw std::runtime_error("no rule " + selector);
+  const std::size_t end = css.find('}', rule);
+  const std::size_t at = css.find("  " + property + ": #", rule);
+  if (at == std::string::npos || at > end) {
+    throw std::runtime_error("no " + property + " in " + selector);
+  }
+  const std::string hex = css.substr(at + property.size() + 5, 6);
+  return KivColor(0xFF000000u | static_cast<std::uint32_t>(std::stoul(hex, nullptr, 16)));
+}
+
+TEST(KivThemeCss, TextAndIconsOfEveryThemeReadOnTheirBackgrounds) {
+  struct Pair {
+    std::string what;
+    std::string foregroundRule;
+    std::string foregroundProperty;
+    std::string backgroundRule;
+    double ratio;
+  };
+  const std::vector<Pair> pairs = {
+      {"dialog text", "dialog label, messagedialog label, .kiv-dialog label", "color",
+       "dialog, messagedialog, .kiv-dialog", kKivTextContrast},
+      {"app bar text", ".kiv-app-bar label", "color", ".kiv-app-bar", kKivTextContrast},
+      {"icons", ".kiv-icon", "color", "window, window.background, .kiv-scaffold",
+       kKivGraphicContrast},
+      {"page text", "window, window.background, .kiv-scaffold", "color",
+       "window, window.background, .kiv-scaffold", kKivTextContrast},
+  };
+  for (KivTheme theme : kKivThemes) {
+    for (const KivThemeData* data : {&kivThemePair(theme).light, &kivThemePair(theme).dark}) {
+      const std::string css = kivThemeCss(*data);
+      for (const Pair& pair : pairs) {
+        const KivColor foreground = ruleColour(css, pair.foregroundRule, pair.foregroundProperty);
+        const KivColor background = ruleColour(css, pair.backgroundRule, "background-color");
+        EXPECT_GE(kivContrastRatio(foreground, background), pair.ratio)
+            << kivThemeName(theme) << (data->isLight() ? " light " : " dark ") << pair.what;
+      }
+    }
+  }
 }
 
 }  // namespace

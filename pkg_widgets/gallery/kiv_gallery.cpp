@@ -253,6 +253,8 @@ KivGallery::KivGallery(KivThemeMode mode)
       {.create = [this](KivBuildContext&) { return unowned(sheet_); }, .dispose = false});
   KivBuildContext& dark = KivProvider<KivDarkModeModel>::place(
       sheet, {.create = [this](KivBuildContext&) { return unowned(darkMode_); }, .dispose = false});
+  // The parts of the page find the theme from where they are shown.
+  KivScreenHost::attach(slot_, dark);
   slot_.showProduct(KivConsumer<Gtk::Widget*, KivDarkModeModel>::place(
       dark,
       [this](KivBuildContext&, KivDarkModeModel& model) {

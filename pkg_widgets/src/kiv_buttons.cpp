@@ -12,6 +12,13 @@
 
 namespace {
 
+// A content part made after the button was shown (an icon with a window of
+// its own) lies above the button's input window and would take its clicks:
+// the input window goes back on top.
+void raiseInputWindow(Gtk::Button& button) {
+  if (GdkWindow* window = gtk_button_get_event_window(button.gobj())) gdk_window_raise(window);
+}
+
 void setCursor(Gtk::Button& button, bool enabled) {
   auto apply = [&button, enabled] {
     if (GdkWindow* window = gtk_button_get_event_window(button.gobj())) {
@@ -45,10 +52,13 @@ int kivButtonGap(const std::optional<KivButtonThemeExtension>& extension) {
 
 const KivThemeData* kivAmbientTheme(const Gtk::Widget& widget) {
   KivBuildContext* position = KivScreenHost::positionOf(widget);
-  if (position == nullptr) return nullptr;
+  return position != nullptr ? kivThemeAt(*position) : nullptr;
+}
+
+const KivThemeData* kivThemeAt(const KivBuildContext& position) {
   // The style sheet knows the theme of the current mode.
-  if (auto* sheet = KivProvider<KivThemeStyleSheet>::maybeOf(*position)) return &sheet->theme();
-  return KivProvider<KivThemeData>::maybeOf(*position);
+  if (auto* sheet = KivProvider<KivThemeStyleSheet>::maybeOf(position)) return &sheet->theme();
+  return KivProvider<KivThemeData>::maybeOf(position);
 }
 
 namespace {
@@ -146,6 +156,7 @@ void KivIconButton::rebuild() {
   button_.get_accessible()->set_name(name);
   setDisabled(fields_.disabled);
   setCursor(button_, !fields_.disabled);
+  raiseInputWindow(button_);
 }
 
 KivFilledButton::KivFilledButton(Fields fields)
@@ -204,6 +215,7 @@ void KivFilledButton::rebuild() {
                                                         : "button");
   setDisabled(fields_.disabled);
   setCursor(button_, !fields_.disabled);
+  raiseInputWindow(button_);
 }
 
 void KivIconButton::on_hierarchy_changed(Gtk::Widget* previousTop) {

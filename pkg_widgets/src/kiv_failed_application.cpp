@@ -5,6 +5,9 @@
 
 #include <regex>
 
+#include "pkg_themes/kiv_contrast.h"
+#include "pkg_themes/kiv_theme_css.h"
+
 std::vector<KivTextLink> kivFindLinks(const std::string& text) {
   static const std::regex address(
       R"((\b(?:https?|ftp)://[^\s<>"]+|\bwww\.[^\s<>"]+)|([A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)+))");
@@ -27,6 +30,11 @@ std::vector<KivTextLink> kivFindLinks(const std::string& text) {
   return links;
 }
 
+KivFailureColors kivFailureColors() {
+  constexpr KivColor kYellow{0xFFFFEB3B};
+  return {kivLegibleOn(0xFFF44336, {kKivWhite, kYellow}, kKivTextContrast), kKivWhite, kYellow};
+}
+
 KivFailedApplication::KivFailedApplication(const std::string& title, const std::string& message)
     : Gtk::Box(Gtk::ORIENTATION_VERTICAL), appBar_(Gtk::ORIENTATION_HORIZONTAL), title_(title) {
   appBar_.get_style_context()->add_class("kiv-app-bar");
@@ -41,8 +49,8 @@ KivFailedApplication::KivFailedApplication(const std::string& title, const std::
   std::size_t at = 0;
   for (const KivTextLink& link : kivFindLinks(message)) {
     markup += Glib::Markup::escape_text(message.substr(at, link.start - at));
-    markup += "<a href=\"" + Glib::Markup::escape_text(link.uri) +
-              "\"><span foreground=\"#FFEB3B\">" +
+    markup += "<a href=\"" + Glib::Markup::escape_text(link.uri) + "\"><span foreground=\"" +
+              kivCssColor(kivFailureColors().link) + "\">" +
               Glib::Markup::escape_text(message.substr(link.start, link.length)) + "</span></a>";
     at = link.start + link.length;
   }
@@ -57,8 +65,10 @@ KivFailedApplication::KivFailedApplication(const std::string& title, const std::
   message_.get_accessible()->set_name(message);
 
   auto css = Gtk::CssProvider::create();
-  css->load_from_data(
-      "* { background-color: #F44336; } label { color: #FFFFFF; } label link { color: #FFEB3B; }");
+  const KivFailureColors colours = kivFailureColors();
+  css->load_from_data("* { background-color: " + kivCssColor(colours.box) +
+                      "; } label { color: " + kivCssColor(colours.text) +
+                      "; } label link { color: " + kivCssColor(colours.link) + "; }");
   box_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   message_.get_style_context()->add_provider(css, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   box_.add(message_);

@@ -16,8 +16,10 @@
 #include "pkg_core/kiv_environment.h"
 #include "pkg_core/kiv_logger.h"
 #include "pkg_core_ui/platform_util.h"
+#include "pkg_themes/kiv_contrast.h"
 #include "pkg_themes/kiv_theme_css.h"
 #include "pkg_themes/kiv_theme_data.h"
+#include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/kiv_screen_host.h"
 
@@ -26,16 +28,14 @@ namespace {
 constexpr KivColor kGrey{0xFF9E9E9E};
 constexpr KivColor kDownloadRed{0xFFED2E1C};
 
+// 12 pixels, whatever the screen's resolution.
 Glib::ustring smallText(const std::string& text, KivColor colour) {
-  return "<span size=\"12288\" foreground=\"" + kivCssColor(colour) + "\">" +
+  return "<span font_desc=\"12px\" foreground=\"" + kivCssColor(colour) + "\">" +
          Glib::Markup::escape_text(text) + "</span>";
 }
 
 void setClickCursor(Gtk::Widget& widget) {
-  widget.signal_realize().connect([&widget] {
-    if (auto window = widget.get_window())
-      window->set_cursor(Gdk::Cursor::create(widget.get_display(), "pointer"));
-  });
+  kivSetCursor(widget, "pointer");
 }
 
 }  // namespace
@@ -142,9 +142,10 @@ void KivParcelryVersion::showOutcome(const KivVersionCheckOutcome& outcome) {
   failureIcon_ = nullptr;
   if (outcome.downloadUrl && outcome.downloadText) {
     auto* bullet = Gtk::make_managed<Gtk::Label>();
-    bullet->set_markup(smallText(" \u2022 ", kGrey));
+    const KivColor grey = kivFooterGrey(kivAmbientTheme(*this));
+    bullet->set_markup(smallText(" \u2022 ", grey));
     pack_start(*bullet, false, false);
-    link_ = Gtk::make_managed<BlinkText>(*outcome.downloadText, kGrey, kDownloadRed);
+    link_ = Gtk::make_managed<BlinkText>(*outcome.downloadText, grey, kDownloadRed);
     linkBox_ = Gtk::make_managed<Gtk::EventBox>();
     linkBox_->add(*link_);
     linkBox_->set_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
@@ -169,6 +170,11 @@ void KivParcelryVersion::showOutcome(const KivVersionCheckOutcome& outcome) {
   show_all();
 }
 
+KivColor kivFooterGrey(const KivThemeData* theme) {
+  if (theme == nullptr) return kGrey;
+  return kivLegibleOn(kGrey, {theme->scaffoldBackground}, kKivTextContrast);
+}
+
 KivBuildVersionText::KivBuildVersionText(KivParcelryVersion::Fields versionCheck)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL), versionCheck_(std::move(versionCheck)) {
   text_.set_markup(smallText(kivBuildLine(KivBuildVersion::defaultRecord()), kGrey));
@@ -178,7 +184,12 @@ KivBuildVersionText::KivBuildVersionText(KivParcelryVersion::Fields versionCheck
 
 void KivBuildVersionText::on_hierarchy_changed(Gtk::Widget* previousTop) {
   Gtk::Box::on_hierarchy_changed(previousTop);
-  text_.set_markup(smallText(kivBuildLine(kivAmbientBuildVersion(*this)), kGrey));
+  restyle();
+}
+
+void KivBuildVersionText::restyle() {
+  text_.set_markup(smallText(kivBuildLine(kivAmbientBuildVersion(*this)),
+                             kivFooterGrey(kivAmbientTheme(*this))));
 }
 
 KivParcelryPage::KivParcelryPage(KivUriOpener openUri)

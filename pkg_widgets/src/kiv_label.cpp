@@ -164,18 +164,56 @@ void KivLabel::rebuild() {
   shown->show_all();
 }
 
+std::vector<GdkWindow*> kivOwnWindows(const Gtk::Widget& widget) {
+  std::vector<GdkWindow*> own;
+  GtkWidget* self = const_cast<GtkWidget*>(widget.gobj());
+  GdkWindow* window = gtk_widget_get_window(self);
+  if (window == nullptr) return own;
+  auto belongs = [self](GdkWindow* candidate) {
+    gpointer owner = nullptr;
+    gdk_window_get_user_data(candidate, &owner);
+    return owner == self;
+  };
+  if (gtk_widget_get_has_window(self) && belongs(window)) own.push_back(window);
+  // Input windows of a part without a visible one (buttons, event boxes).
+  for (GList* child = gdk_window_peek_children(window); child != nullptr; child = child->next) {
+    auto* candidate = static_cast<GdkWindow*>(child->data);
+    if (belongs(candidate) && candidate != window) own.push_back(candidate);
+  }
+  return own;
+}
+
+namespace {
+
+constexpr char kCursorKey[] = "kiv-cursor-name";
+
+void applyCursor(Gtk::Widget& widget) {
+  const auto* name =
+      static_cast<const std::string*>(g_object_get_data(G_OBJECT(widget.gobj()), kCursorKey));
+  if (name == nullptr) return;
+  for (GdkWindow* window : kivOwnWindows(widget)) {
+    GdkCursor* cursor =
+        name->empty() ? nullptr
+                      : gdk_cursor_new_from_name(gdk_window_get_display(window), name->c_str());
+    gdk_window_set_cursor(window, cursor);
+    if (cursor != nullptr) g_object_unref(cursor);
+  }
+}
+
+}  // namespace
+
+void kivSetCursor(Gtk::Widget& widget, const char* name) {
+  const bool first = g_object_get_data(G_OBJECT(widget.gobj()), kCursorKey) == nullptr;
+  g_object_set_data_full(G_OBJECT(widget.gobj()), kCursorKey, new std::string(name),
+                         [](gpointer data) { delete static_cast<std::string*>(data); });
+  // Windows are made anew each time the part is realized.
+  if (first) widget.signal_realize().connect([&widget] { applyCursor(widget); });
+  if (widget.get_realized()) applyCursor(widget);
+}
+
 void kivSetTooltip(Gtk::Widget& widget, const std::function<std::string()>& message) {
   const std::string text = message ? message() : std::string();
   widget.set_has_tooltip(!text.empty());
   widget.set_tooltip_text(text);
-  auto apply = [&widget, help = !text.empty()] {
-    if (auto window = widget.get_window()) {
-      window->set_cursor(help ? Gdk::Cursor::create(widget.get_display(), "help")
-                              : Glib::RefPtr<Gdk::Cursor>());
-    }
-  };
-  if (widget.get_realized())
-    apply();
-  else
-    widget.signal_realize().connect(apply);
+  kivSetCursor(widget, text.empty() ? "" : "help");
 }

@@ -4,6 +4,7 @@
 
 #include "pkg_core/kiv_logger.h"
 #include "pkg_core/number_text.h"
+#include "pkg_themes/kiv_contrast.h"
 #include "pkg_themes/kiv_theme_css.h"
 
 namespace {
@@ -35,6 +36,11 @@ KivColor kivLogSeverityColor(ErrorSeverity severity) {
     default:
       return KivColor(0xDD000000);
   }
+}
+
+KivColor kivLogLegibleColor(KivColor colour, std::optional<KivColor> background) {
+  if (!background) return colour;
+  return kivLegibleOn(kivComposite(colour, *background), {*background}, kKivTextContrast);
 }
 
 KivLogViewer::KivLogViewer(KivLogViewerStore& store, KivTimers& timers, Fields fields)
@@ -87,12 +93,15 @@ void KivLogViewer::rebuild() {
   for (const KivLogInfo& line : store_.fetchAll(fields_.lineLimit)) {
     auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
     auto* time = Gtk::make_managed<Gtk::Label>();
-    time->set_markup(span(line.time(), kKivLogTimeColor, false));
+    time->set_markup(
+        span(line.time(), kivLogLegibleColor(kKivLogTimeColor, fields_.background), false));
     time->set_size_request(kTimeWidth, -1);
     time->set_xalign(0);
     time->set_valign(Gtk::ALIGN_START);
     auto* message = Gtk::make_managed<Gtk::Label>();
-    message->set_markup(span(line.message(), kivLogSeverityColor(line.severity()), line.bold()));
+    message->set_markup(span(
+        line.message(),
+        kivLogLegibleColor(kivLogSeverityColor(line.severity()), fields_.background), line.bold()));
     message->set_line_wrap(true);
     message->set_xalign(0);
     message->set_valign(Gtk::ALIGN_START);

@@ -31,13 +31,22 @@ void KivScreenHost::attach(Gtk::Widget& widget, KivBuildContext& position) {
   g_object_set_data(G_OBJECT(widget.gobj()), kPositionKey, &position);
 }
 
+void KivScreenHost::detach(Gtk::Widget& widget) {
+  g_object_set_data(G_OBJECT(widget.gobj()), kPositionKey, nullptr);
+}
+
 KivBuildContext* KivScreenHost::positionOf(const Gtk::Widget& widget) {
-  for (GtkWidget* at = const_cast<GtkWidget*>(widget.gobj()); at != nullptr;
-       at = gtk_widget_get_parent(at)) {
+  for (GtkWidget* at = const_cast<GtkWidget*>(widget.gobj()); at != nullptr;) {
     if (auto* position =
             static_cast<KivBuildContext*>(g_object_get_data(G_OBJECT(at), kPositionKey))) {
       return position;
     }
+    GtkWidget* parent = gtk_widget_get_parent(at);
+    // A dialog belongs to the window it was opened for.
+    if (parent == nullptr && GTK_IS_WINDOW(at)) {
+      parent = GTK_WIDGET(gtk_window_get_transient_for(GTK_WINDOW(at)));
+    }
+    at = parent;
   }
   return nullptr;
 }

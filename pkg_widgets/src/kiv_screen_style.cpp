@@ -3,7 +3,10 @@
 #include <gdkmm/screen.h>
 #include <gtkmm/stylecontext.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 const char* const kKivKitCss = R"css(
 .kiv-placeholder { color: #DCDCDC; }
@@ -30,4 +33,23 @@ void KivScreenStyle::load(const std::string& themeCss) {
   }
   provider_->load_from_data(css);
   loaded_ = themeCss;
+}
+
+bool kivSystemPrefersDark() {
+  auto darkName = [](std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("dark") != std::string::npos;
+  };
+  if (const char* forced = std::getenv("GTK_THEME"); forced != nullptr && *forced != 0) {
+    return darkName(forced);
+  }
+  GtkSettings* settings = gtk_settings_get_default();
+  if (settings == nullptr) return false;
+  gboolean prefersDark = FALSE;
+  gchar* themeName = nullptr;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &prefersDark, "gtk-theme-name",
+               &themeName, nullptr);
+  const bool dark = prefersDark || (themeName != nullptr && darkName(themeName));
+  g_free(themeName);
+  return dark;
 }

@@ -29,6 +29,57 @@ double fastOutSlowIn(double t) {
 
 }  // namespace
 
+bool KivCustomScrollBehavior::dragsScroll(GdkInputSource source) {
+  return source == GDK_SOURCE_TOUCHSCREEN || source == GDK_SOURCE_MOUSE ||
+         source == GDK_SOURCE_TOUCHPAD;
+}
+
+KivCustomScrollBehavior::KivCustomScrollBehavior(Gtk::ScrolledWindow& view) : view_(view) {
+  view_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  drag_ = gtk_gesture_drag_new(GTK_WIDGET(view_.gobj()));
+  gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag_), GDK_BUTTON_PRIMARY);
+  // Touch screens scroll by GTK's own kinetic scrolling.
+  gtk_gesture_single_set_touch_only(GTK_GESTURE_SINGLE(drag_), FALSE);
+  gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag_), GTK_PHASE_BUBBLE);
+  g_signal_connect(
+      drag_, "drag-begin", G_CALLBACK(+[](GtkGestureDrag* gesture, double, double, gpointer data) {
+        auto* self = static_cast<KivCustomScrollBehavior*>(data);
+        GdkDevice* device = gtk_gesture_get_device(GTK_GESTURE(gesture));
+        GdkEventSequence* sequence =
+            gtk_gesture_single_get_current_sequence(GTK_GESTURE_SINGLE(gesture));
+        const GdkEvent* event = gtk_gesture_get_last_event(GTK_GESTURE(gesture), sequence);
+        GdkDevice* source = event != nullptr ? gdk_event_get_source_device(event) : device;
+        if (source == nullptr || !dragsScroll(gdk_device_get_source(source)) ||
+            gdk_device_get_source(source) == GDK_SOURCE_TOUCHSCREEN) {
+          gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_DENIED);
+          return;
+        }
+        self->startX_ = self->view_.get_hadjustment()->get_value();
+        self->startY_ = self->view_.get_vadjustment()->get_value();
+        self->scrolling_ = false;
+      }),
+      this);
+  g_signal_connect(drag_, "drag-update",
+                   G_CALLBACK(+[](GtkGestureDrag* gesture, double dx, double dy, gpointer data) {
+                     auto* self = static_cast<KivCustomScrollBehavior*>(data);
+                     // A click that wobbles a pixel or two stays a click.
+                     if (!self->scrolling_ && std::hypot(dx, dy) < 4) return;
+                     if (!self->scrolling_) {
+                       self->scrolling_ = true;
+                       gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+                     }
+                     // The content follows the pointer.
+                     self->view_.get_hadjustment()->set_value(self->startX_ - dx);
+                     self->view_.get_vadjustment()->set_value(self->startY_ - dy);
+                   }),
+                   this);
+}
+
+KivCustomScrollBehavior::~KivCustomScrollBehavior() {
+  g_signal_handlers_disconnect_by_data(drag_, this);
+  g_object_unref(drag_);
+}
+
 bool KivScrollTopPrompt::scrolledTo(double position) {
   const double moved = position - last_;
   last_ = position;

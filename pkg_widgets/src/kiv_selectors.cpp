@@ -94,7 +94,10 @@ KivPathSelector::KivPathSelector(Kind kind, Fields fields, IApplication& applica
   shownText_.set_ellipsize(Pango::ELLIPSIZE_START);
   shownText_.set_margin_start(8);
   shownText_.set_margin_end(8);
-  frame_.frame().add(shownText_);
+  // The path's help cursor needs a window of the text's own.
+  shownTextArea_.set_visible_window(false);
+  shownTextArea_.add(shownText_);
+  frame_.frame().add(shownTextArea_);
   row_.pack_start(frame_, true, true);
   add(row_);
   get_style_context()->add_class("kiv-path-selector");
@@ -126,7 +129,7 @@ void KivPathSelector::rebuild() {
   shownText_.set_text(empty ? fields_.label : path_);
   shownText_.get_style_context()->remove_class("kiv-placeholder");
   if (empty) shownText_.get_style_context()->add_class("kiv-placeholder");
-  kivSetTooltip(shownText_, [this] { return resolvedPath_; });
+  kivSetTooltip(shownTextArea_, [this] { return resolvedPath_; });
   frame_.setDisabled(fields_.disabled || busy_);
   frame_.frame().get_accessible()->set_name(fields_.label);
   shownText_.get_accessible()->set_name(fields_.label + ": " + (empty ? std::string() : path_));

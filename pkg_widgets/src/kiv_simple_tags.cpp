@@ -37,7 +37,6 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
                                   .iconSize = 18,
                                   .accessibleName = "edit " + fields_.tag}),
       css_(Gtk::CssProvider::create()) {
-  text_.set_text(fields_.tag);
   text_.set_size_request(240, 70);
   text_.set_line_wrap(true);
   text_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
@@ -45,26 +44,12 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
   text_.set_ellipsize(Pango::ELLIPSIZE_END);
   text_.set_max_width_chars(1);  // the width comes from the size request
   text_.set_xalign(0);
-  if (fields_.textStyle.color || fields_.textStyle.bold) {
-    Pango::AttrList attributes;
-    if (fields_.textStyle.color) {
-      const KivColor c = *fields_.textStyle.color;
-      auto colour =
-          Pango::Attribute::create_attr_foreground(c.red() * 257, c.green() * 257, c.blue() * 257);
-      attributes.insert(colour);
-    }
-    if (fields_.textStyle.bold) {
-      auto weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_BOLD);
-      attributes.insert(weight);
-    }
-    text_.set_attributes(attributes);
-  }
   row_.pack_start(text_, false, false);
   row_.pack_start(edit_, false, false);
   row_.set_halign(Gtk::ALIGN_CENTER);
   add(row_);
-  css_->load_from_data("* { " + fields_.decoration.css() + " }");
   get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  apply();
   get_style_context()->add_class("kiv-tag");
   set_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
   // A press on the edit icon is the icon's, not a tap on the tag.
@@ -80,9 +65,7 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
     if (tagTapped && fields_.onTap) fields_.onTap();
     return true;
   });
-  signal_realize().connect(
-      [this] { get_window()->set_cursor(Gdk::Cursor::create(get_display(), fields_.cursor)); });
-  get_accessible()->set_name(fields_.tag);
+  signal_realize().connect([this] { applyCursor(); });
   atk_object_set_role(get_accessible()->gobj(), ATK_ROLE_PUSH_BUTTON);
   set_opacity(0);
   fade_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
@@ -93,6 +76,42 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
     fade_ = 0;
     return false;
   });
+}
+
+void KivSimpleTagsContainer::update(Fields fields) {
+  fields_ = std::move(fields);
+  apply();
+}
+
+void KivSimpleTagsContainer::apply() {
+  text_.set_text(fields_.tag);
+  Pango::AttrList attributes;
+  if (fields_.textStyle.color) {
+    const KivColor c = *fields_.textStyle.color;
+    auto colour =
+        Pango::Attribute::create_attr_foreground(c.red() * 257, c.green() * 257, c.blue() * 257);
+    attributes.insert(colour);
+  }
+  if (fields_.textStyle.bold) {
+    auto weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_BOLD);
+    attributes.insert(weight);
+  }
+  text_.set_attributes(attributes);
+  const std::string css = "* { " + fields_.decoration.css() + " }";
+  if (css != cssText_) {
+    cssText_ = css;
+    css_->load_from_data(css);
+  }
+  edit_.update(KivIconButton::Fields{.onPressed = fields_.onEdit,
+                                     .icon = KivIcons::edit,
+                                     .iconSize = 18,
+                                     .accessibleName = "edit " + fields_.tag});
+  get_accessible()->set_name(fields_.tag);
+  if (get_realized()) applyCursor();
+}
+
+void KivSimpleTagsContainer::applyCursor() {
+  get_window()->set_cursor(Gdk::Cursor::create(get_display(), fields_.cursor));
 }
 
 KivSimpleTagsContainer::~KivSimpleTagsContainer() {
@@ -111,15 +130,29 @@ KivSimpleTags::KivSimpleTags(Fields fields) {
 
 void KivSimpleTags::update(Fields fields) {
   fields_ = std::move(fields);
-  for (Gtk::Widget* child : get_children()) remove(*child);
   set_column_spacing(static_cast<guint>(std::lround(fields_.spacing)));
-  for (const std::string& tag : fields_.tags) {
+  // A tag shown before keeps its box (which faded in once); the others come
+  // and go.
+  const std::vector<KivSimpleTagsContainer*> shown = containers();
+  std::size_t kept = 0;
+  while (kept < shown.size() && kept < fields_.tags.size() &&
+         shown[kept]->tag() == fields_.tags[kept]) {
+    ++kept;
+  }
+  const std::vector<Gtk::Widget*> children = get_children();
+  for (std::size_t i = kept; i < children.size(); ++i) remove(*children[i]);
+  for (std::size_t i = 0; i < fields_.tags.size(); ++i) {
+    const std::string& tag = fields_.tags[i];
     KivSimpleTagsContainer::Fields box{.tag = tag, .cursor = fields_.cursor};
     if (fields_.onTap) box.onTap = [onTap = fields_.onTap, tag] { onTap(tag); };
     if (fields_.onEdit) box.onEdit = [onEdit = fields_.onEdit, tag] { onEdit(tag); };
     if (fields_.decorationBuilder) box.decoration = fields_.decorationBuilder(tag);
     if (fields_.textStyleBuilder) box.textStyle = fields_.textStyleBuilder(tag);
-    add(*Gtk::make_managed<KivSimpleTagsContainer>(box));
+    if (i < kept) {
+      shown[i]->update(std::move(box));
+    } else {
+      add(*Gtk::make_managed<KivSimpleTagsContainer>(box));
+    }
   }
   show_all();
 }

@@ -87,7 +87,8 @@ bool KivTetrisAnimation::on_draw(const Cairo::RefPtr<Cairo::Context>& context) {
     const double start = double(i) / count;
     const double fall = std::clamp((phase_ - start) * count, 0.0, 1.0);
     if (phase_ < start) continue;
-    const double top = -3 + fall * (kRows - 3 + 1);
+    // It starts in view, so the first frame already shows a piece.
+    const double top = fall * (kRows - 5);
     for (const auto& cell : kPieces[i].cells) {
       context->rectangle((kPieces[i].column + cell[0]) * kCell + 1, (top + cell[1]) * kCell + 1,
                          kCell - 2, kCell - 2);

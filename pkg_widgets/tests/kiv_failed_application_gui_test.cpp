@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_widgets/kiv_failed_application.h"
+#include "pkg_widgets/kiv_screen_style.h"
 
 namespace {
 
@@ -32,6 +35,26 @@ TEST(KivFailedApplicationGui, ShowsTitleAndTheMessageWithItsLinks) {
   EXPECT_TRUE(atk_action_do_action(ATK_ACTION(link), 0));
   ferrowin_test::pumpUntil([&] { return !opened.empty(); }, std::chrono::milliseconds(500));
   EXPECT_EQ(opened, "https://example.org/mutool");
+}
+
+TEST(KivSystemPrefersDark, FollowsTheDesktopsDarkPreferenceOrDarkTheme) {
+  ferrowin_test::initGtk();
+  ::unsetenv("GTK_THEME");
+  GtkSettings* settings = gtk_settings_get_default();
+  g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, "gtk-theme-name", "Adwaita",
+               nullptr);
+  EXPECT_FALSE(kivSystemPrefersDark());
+  g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, nullptr);
+  EXPECT_TRUE(kivSystemPrefersDark());
+  g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, "gtk-theme-name",
+               "Adwaita-dark", nullptr);
+  EXPECT_TRUE(kivSystemPrefersDark());
+  g_object_set(settings, "gtk-theme-name", "Adwaita", nullptr);
+  ::setenv("GTK_THEME", "Adwaita:dark", 1);
+  EXPECT_TRUE(kivSystemPrefersDark()) << "the theme forced for the process";
+  ::setenv("GTK_THEME", "Adwaita", 1);
+  EXPECT_FALSE(kivSystemPrefersDark());
+  ::unsetenv("GTK_THEME");
 }
 
 }  // namespace

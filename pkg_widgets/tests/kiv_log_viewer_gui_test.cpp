@@ -2,6 +2,7 @@
 
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_core/number_text.h"
+#include "pkg_themes/kiv_contrast.h"
 #include "pkg_widgets/kiv_log_viewer.h"
 
 namespace {
@@ -95,6 +96,23 @@ TEST(KivLogSeverityColor, FollowsTheSeverityPosition) {
   EXPECT_EQ(kivLogSeverityColor(ErrorSeverity::warning), KivColor(0xFFFFC107));
   EXPECT_EQ(kivLogSeverityColor(ErrorSeverity::info), KivColor(0xFF2196F3));
   EXPECT_EQ(kivLogSeverityColor(ErrorSeverity::debug), KivColor(0xFF198754));
+}
+
+TEST(KivLogLegibleColor, EveryLineIsReadableOnTheLightAndTheDarkLogBackground) {
+  std::vector<KivColor> lineColours = {0xDD000000, kKivLogTimeColor};
+  for (ErrorSeverity severity : ErrorSeverity::values) {
+    lineColours.push_back(kivLogSeverityColor(severity));
+  }
+  for (KivColor background : {KivColor(0xFFFFFFFF), KivColor(0xFF4A4A4A), KivColor(0xFF000000)}) {
+    for (KivColor colour : lineColours) {
+      const KivColor shown = kivLogLegibleColor(colour, background);
+      EXPECT_GE(kivContrastRatio(shown, background), kKivTextContrast)
+          << std::hex << colour.argb << " on " << background.argb;
+    }
+  }
+  // Already legible: kept; no background: the line's own colour.
+  EXPECT_EQ(kivLogLegibleColor(0xFFDC3545, KivColor(0xFFFFFFFF)), KivColor(0xFFDC3545));
+  EXPECT_EQ(kivLogLegibleColor(0xDD000000, std::nullopt), KivColor(0xDD000000));
 }
 
 }  // namespace

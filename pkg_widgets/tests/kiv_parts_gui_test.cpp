@@ -4,8 +4,12 @@
 #include <gtkmm/label.h>
 #include <gtkmm/treeview.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_core/not_implemented_exception.h"
+#include "pkg_core/number_text.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_label.h"
 
@@ -97,6 +101,77 @@ TEST_F(KivPartsGui, TooltipShowsOnlyWithAMessageAndTheHelpCursorWithIt) {
   EXPECT_FALSE(withoutMessage.get_has_tooltip());
   EXPECT_NE(gdk_window_get_cursor(withMessage.get_window()->gobj()), nullptr) << "the help cursor";
   EXPECT_EQ(gdk_window_get_cursor(withoutMessage.get_window()->gobj()), nullptr);
+}
+
+TEST_F(KivPartsGui, TheHelpCursorStaysOnTheWidgetsOwnWindowNeverAnAncestors) {
+  Gtk::Label label("zonder eigen venster");
+  Gtk::Button button("knop");
+  KivDisabled invisible;  // an event box without a visible window
+  Gtk::Label inside("binnen");
+  invisible.add(inside);
+  Gtk::Box box(Gtk::ORIENTATION_VERTICAL);
+  box.pack_start(label);
+  box.pack_start(button);
+  box.pack_start(invisible);
+  kivSetTooltip(label, [] { return std::string("uitleg"); });
+  kivSetTooltip(button, [] { return std::string("uitleg"); });
+  kivSetTooltip(invisible, [] { return std::string("uitleg"); });
+  TestWindow window(box);
+  GdkWindow* top = window.window().get_window()->gobj();
+  ASSERT_FALSE(label.get_has_window());
+  EXPECT_EQ(gdk_window_get_cursor(top), nullptr) << "the page took the help cursor";
+  EXPECT_TRUE(label.get_has_tooltip());
+  EXPECT_TRUE(kivOwnWindows(label).empty());
+
+  for (Gtk::Widget* part :
+       {static_cast<Gtk::Widget*>(&button), static_cast<Gtk::Widget*>(&invisible)}) {
+    const std::vector<GdkWindow*> own = kivOwnWindows(*part);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_NE(own[0], top);
+    EXPECT_NE(gdk_window_get_cursor(own[0]), nullptr) << "the help cursor";
+  }
+  // Taking the message away takes the cursor away; a new window gets it again.
+  kivSetTooltip(button, [] { return std::string(); });
+  EXPECT_EQ(gdk_window_get_cursor(kivOwnWindows(button).at(0)), nullptr);
+  kivSetTooltip(button, [] { return std::string("weer"); });
+  gtk_widget_unrealize(GTK_WIDGET(button.gobj()));
+  gtk_widget_realize(GTK_WIDGET(button.gobj()));
+  EXPECT_NE(gdk_window_get_cursor(kivOwnWindows(button).at(0)), nullptr);
+  EXPECT_EQ(gdk_window_get_cursor(top), nullptr);
+}
+
+// A click of the real pointer (through the X server's test extension) at the
+// widget's centre, the pointer resting on it a moment first.
+void realClick(Gtk::Widget& widget) {
+  int x = 0;
+  int y = 0;
+  widget.get_window()->get_origin(x, y);
+  const Gtk::Allocation at = widget.get_allocation();
+  const std::string command = "xdotool mousemove --sync " +
+                              intToText(x + at.get_x() + at.get_width() / 2) + " " +
+                              intToText(y + at.get_y() + at.get_height() / 2) +
+                              " sleep 0.2 click 1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ferrowin_test::pump(std::chrono::milliseconds(200));
+}
+
+TEST_F(KivPartsGui, AnIconButtonShownAgainWithNewFieldsStillTakesClicksOnItsIcon) {
+  int presses = 0;
+  KivIconButton button({.onPressed = [&] { ++presses; }, .icon = KivIcons::edit});
+  KivCheckBox box({.value = false, .onChanged = [&](bool) { ++presses; }});
+  Gtk::Box row(Gtk::ORIENTATION_HORIZONTAL, 20);
+  row.pack_start(button, false, false);
+  row.pack_start(box, false, false);
+  TestWindow window(row, 200, 100);
+  realClick(button.button());
+  EXPECT_EQ(presses, 1);
+  // As a tile or a check box is shown again: a new icon in the button.
+  button.update({.onPressed = [&] { ++presses; }, .icon = KivIcons::edit, .iconSize = 18});
+  box.update({.value = true, .onChanged = [&](bool) { ++presses; }});
+  ferrowin_test::pump();
+  realClick(button.button());
+  realClick(box.button());
+  EXPECT_EQ(presses, 3) << "the new icon took the clicks";
 }
 
 TEST_F(KivPartsGui, UnbuiltViewTypesFail) {

@@ -88,4 +88,22 @@ TEST_F(KivScreenHostGui, PostFrameCallbacksRunAfterTheWindowHasPaintedAndNotAfte
   EXPECT_FALSE(childRan);
 }
 
+TEST_F(KivScreenHostGui, ADialogFindsTheProvidersOfTheWindowItWasOpenedFor) {
+  Gtk::Label content("inhoud");
+  ferrowin_test::TestWindow window(content, 200, 100);
+  KivScreenHost host(window.window());
+  auto count = std::make_shared<Count>();
+  KivBuildContext& provided = KivProvider<Count>::place(
+      host.root(), {.create = [count](KivBuildContext&) { return count; }, .dispose = false});
+  KivScreenHost::attach(window.window(), provided);
+
+  Gtk::Window dialog;
+  Gtk::Label inDialog("in de dialoog");
+  dialog.add(inDialog);
+  EXPECT_EQ(kivAmbient<Count>(inDialog), nullptr) << "a window of its own";
+  dialog.set_transient_for(window.window());
+  EXPECT_EQ(kivAmbient<Count>(inDialog), count.get());
+  EXPECT_EQ(kivAmbient<Count>(content), count.get());
+}
+
 }  // namespace

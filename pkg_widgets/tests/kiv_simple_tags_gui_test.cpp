@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_widgets/kiv_simple_tags.h"
 
@@ -57,6 +59,48 @@ TEST_F(KivSimpleTagsGui, LongTextIsCutAfterFourLinesAndAnEmptyListShowsNothing) 
 
   tags.update({});
   EXPECT_TRUE(tags.containers().empty());
+}
+
+TEST_F(KivSimpleTagsGui, ATagFadesInOnceAndLaterUpdatesKeepItsBox) {
+  auto fieldsWith = [](std::vector<std::string> shown, KivColor fill) {
+    return KivSimpleTags::Fields{
+        .tags = std::move(shown),
+        .decorationBuilder =
+            [fill](const std::string&) {
+              return KivBorderDecoration::allRound(kKivBlack, fill, 5);
+            },
+        .textStyleBuilder =
+            [](const std::string& tag) { return KivTagTextStyle{.bold = tag == "B"}; }};
+  };
+  KivSimpleTags tags(fieldsWith({"A", "B"}, kKivWhite));
+  ferrowin_test::TestWindow window(tags, 900, 300);
+  KivSimpleTagsContainer* first = tags.containers().at(0);
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return first->get_opacity() > 0.999; }));
+
+  // Two updates, as two clicks on tiles make: the shown tags stay opaque.
+  tags.update(fieldsWith({"A", "B"}, KivColor(0xFFE0E0E0)));
+  tags.update(fieldsWith({"A", "B", "C"}, kKivWhite));
+  auto boxes = tags.containers();
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], first) << "the box of A was made again";
+  double lowest = 1;
+  ferrowin_test::pumpUntil(
+      [&] {
+        lowest = std::min({lowest, boxes[0]->get_opacity(), boxes[1]->get_opacity()});
+        return boxes[2]->get_opacity() > 0.999;
+      },
+      std::chrono::milliseconds(2000));
+  EXPECT_GT(lowest, 0.999) << "a tag shown before faded in again";
+  EXPECT_GT(boxes[2]->get_opacity(), 0.999) << "the new tag fades in";
+  EXPECT_EQ(boxes[2]->tag(), "C");
+
+  // A changed list keeps what stays in front and drops the rest.
+  tags.update(fieldsWith({"A", "C"}, kKivWhite));
+  boxes = tags.containers();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], first);
+  EXPECT_EQ(boxes[1]->tag(), "C");
+  EXPECT_EQ(boxes[1]->text().get_text(), "C");
 }
 
 TEST(KivFadeIn, EasesInFromTransparentToOpaque) {

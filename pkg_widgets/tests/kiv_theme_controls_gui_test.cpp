@@ -7,7 +7,12 @@
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_themes/kiv_theme.h"
 #include "pkg_themes/kiv_theme_css.h"
+#include "pkg_dark_mode/kiv_theme_style_sheet.h"
+#include "pkg_themes/kiv_theme_model.h"
+#include "pkg_widgets/kiv_border_container.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_screen_host.h"
+#include "pkg_widgets/kiv_screen_style.h"
 
 namespace {
 
@@ -155,6 +160,40 @@ TEST(KivThemeControlsGui, IconButtonsAreTintedWhenHoveredAndRoundWithoutCaption)
     button.unset_state_flags(Gtk::STATE_FLAG_PRELIGHT);
   }
   Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), provider);
+}
+
+// Parts below a provided style sheet draw in its theme, and in the new one
+// after a switch of mode, without being rebuilt by their owner.
+TEST(KivThemeControlsGui, KitPartsTakeTheProvidedThemeAndFollowASwitch) {
+  ferrowin_test::initGtk();
+  KivThemeModel themes;
+  KivDarkModeModel mode;
+  KivScreenStyle style;
+  KivThemeStyleSheet sheet(
+      themes, mode, [] { return false; }, [&](const std::string& css) { style.load(css); });
+  Gtk::Box column(Gtk::ORIENTATION_VERTICAL, 8);
+  KivScreenHost host(column);
+  KivBuildContext& provided = KivProvider<KivThemeStyleSheet>::place(
+      host.root(),
+      {.create = [&sheet](KivBuildContext&) { return kivBorrowed(sheet); }, .dispose = false});
+  KivScreenHost::attach(column, provided);
+  KivBorderContainer frame;
+  frame.setTitle("Project root");
+  KivFilledButton button({.label = [] { return std::string("Map"); }});
+  column.pack_start(frame, false, false);
+  column.pack_start(button, false, false);
+  ferrowin_test::TestWindow window(column);
+
+  for (KivThemeMode wanted : {KivThemeMode::light, KivThemeMode::dark, KivThemeMode::light}) {
+    if (mode.mode() != wanted) mode.toggleMode();
+    const KivThemeData* theme = wanted == KivThemeMode::dark ? &themes.dark() : &themes.light();
+    const KivColor primary = theme->colorScheme.primary;
+    ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return button.fillColor() == primary; }))
+        << std::hex << button.fillColor().argb << " instead of " << primary.argb;
+    EXPECT_EQ(frame.colors(), kivBorderContainerColors(theme));
+    EXPECT_EQ(button.contentColor(), ColorExtension::mostContrastingBlackOrWhite(primary));
+  }
+  EXPECT_EQ(themes.light().colorScheme.primary, 0xFF005CB2u) << "the brand's blue";
 }
 
 }  // namespace

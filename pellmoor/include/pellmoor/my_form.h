@@ -20,8 +20,10 @@
 #include "pkg_widgets/kiv_border_container.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_disabled.h"
+#include "pkg_widgets/kiv_scroll_container.h"
 #include "pkg_widgets/kiv_selectors.h"
 #include "pkg_widgets/kiv_simple_tags.h"
+#include "pkg_widgets/kiv_theme_follower.h"
 
 class LabelEditorDialog;
 
@@ -89,6 +91,8 @@ class MyForm : public Gtk::Box {
   void watchFiles();
   KivBorderDecoration decorationOf(const std::string& tileText);
   KivTagTextStyle textStyleOf(const std::string& tileText);
+  // The colour of the page the tiles lie on.
+  KivColor pageColour() const;
   std::string choose(const std::string& dutch, const std::string& english) const;
   // The root's announcement (rootAnnouncement) to the log.
   void fireCustomer();
@@ -119,10 +123,13 @@ class MyForm : public Gtk::Box {
   sigc::connection windowResized_;
   Gtk::Box listBox_{Gtk::ORIENTATION_VERTICAL};
   Gtk::ScrolledWindow listScroll_;
+  KivCustomScrollBehavior listDrag_{listScroll_};
   KivSimpleTags* tags_ = nullptr;
   // What the tiles show: busy, and each tile's selection and text.
   std::string shownTiles_;
   Gtk::Widget* selectionBar_ = nullptr;
   std::string shownSelectionBar_;
   std::unique_ptr<LabelEditorDialog> labelEditor_;
+  // The tiles' text follows the page's colour.
+  KivThemeFollower theme_{*this, [this] { rebuildTags(); }};
 };

@@ -11,6 +11,9 @@
 #include "pkg_core/file_extension.h"
 #include "pkg_core/print_file_enums.h"
 #include "pkg_spreadsheet/spreadsheet.h"
+#include "pkg_themes/kiv_contrast.h"
+#include "pkg_themes/kiv_theme_css.h"
+#include "pkg_widgets/kiv_buttons.h"
 
 namespace {
 
@@ -264,11 +267,19 @@ KivBorderDecoration MyForm::decorationOf(const std::string& tile) {
   return KivBorderDecoration::all(colour.withAlpha(selected ? 255 : 150), kKivTransparent, 4);
 }
 
+KivColor MyForm::pageColour() const {
+  const KivThemeData* theme = kivAmbientTheme(*this);
+  return theme != nullptr ? theme->scaffoldBackground : kKivWhite;
+}
+
 KivTagTextStyle MyForm::textStyleOf(const std::string& tile) {
   const bool selected = context_.form.isSelected(context_.form.getFileFromTag(tile));
-  if (context_.busy()) return {.color = kKivWhite, .bold = selected};
   const KivColor colour = ColorExtension::fromText(MediaProduction::fromString(tile).name());
-  return {.color = ColorExtension::mostContrastingBlackOrWhite(colour), .bold = selected};
+  const KivColor text =
+      context_.busy() ? kKivWhite : ColorExtension::mostContrastingBlackOrWhite(colour);
+  // Legible on the tile as it shows: its fill laid over the page.
+  const KivColor fill = kivComposite(decorationOf(tile).fill, pageColour());
+  return {.color = kivLegibleOn(text, {fill}, kKivTextContrast), .bold = selected};
 }
 
 void MyForm::rebuildTags() {
@@ -299,7 +310,7 @@ void MyForm::rebuildTags() {
       .textStyleBuilder = [this](const std::string& tile) { return textStyleOf(tile); },
   };
   // The tiles are made anew only when what they show has changed.
-  std::string shown = busy ? "busy" : "idle";
+  std::string shown = (busy ? "busy " : "idle ") + kivCssColor(pageColour());
   for (const auto& file : files) {
     shown += "\n" + std::string(context_.form.isSelected(file) ? "+" : "-") + tileText(file);
   }

@@ -146,6 +146,28 @@ def start_program(operator, command, environment, log_path):
     raise Failure("unreachable")
 
 
+def example_project(examples, work):
+    """A copy of the example project in `work`, and the environment for a
+    program started on it: a home of its own, English, no portal."""
+    shutil.copytree(os.path.join(examples, "orders"), os.path.join(work, "orders"))
+    home = os.path.join(work, "home")
+    os.makedirs(home)
+    environment = dict(os.environ, HOME=home, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
+                       GTK_USE_PORTAL="0")
+    return os.path.join(work, PROJECT), environment
+
+
+def stop_program(program):
+    """Closes the program's window as the operator would, and waits for it."""
+    if program is not None and program.poll() is None:
+        subprocess.run(["xdotool", "search", "--name", "^Pellmoor$", "windowclose"],
+                       capture_output=True)
+        try:
+            program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+
+
 def check_pdf(path):
     checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
     if checked.returncode != 0:
@@ -192,12 +214,7 @@ def main():
     try:
         import pyatspi
         operator = Operator(pyatspi)
-        shutil.copytree(os.path.join(examples, "orders"), os.path.join(work, "orders"))
-        project = os.path.join(work, PROJECT)
-        home = os.path.join(work, "home")
-        os.makedirs(home)
-        environment = dict(os.environ, HOME=home, LANG="en_US.UTF-8", LC_ALL="en_US.UTF-8",
-                           GTK_USE_PORTAL="0")
+        project, environment = example_project(examples, work)
         root = os.path.join(project, "nowhere") if scenario == "missing-root" else project
         program, app = start_program(operator, [os.path.join(bundle, "ferrowin"), "--root", root],
                                      environment, os.path.join(artefacts, "ferrowin.log"))
@@ -300,13 +317,7 @@ def main():
         print("%s: FAILED: %s" % (scenario, failure), file=sys.stderr)
         return 1
     finally:
-        if program is not None and program.poll() is None:
-            subprocess.run(["xdotool", "search", "--name", "^Pellmoor$", "windowclose"],
-                           capture_output=True)
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
+        stop_program(program)
         session.stop()
         shutil.rmtree(work, ignore_errors=True)
 

@@ -10,6 +10,7 @@
 #include "pkg_themes/kiv_color.h"
 #include "pkg_themes/kiv_theme_data.h"
 #include "pkg_widgets/kiv_screen_host.h"
+#include "pkg_widgets/kiv_theme_follower.h"
 
 // The window-wide change signal of the page layout: five flags, all false,
 // that nothing reads; a notification rebuilds every scaffold.
@@ -43,6 +44,7 @@ class KivAppBarActionsDivider : public Gtk::DrawingArea {
 
  private:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& context) override;
+  KivThemeFollower theme_{*this, [this] { queue_draw(); }};
 };
 
 // The colour of the actions divider in `theme` (light without one).

@@ -17,6 +17,7 @@
 #include "pkg_widgets/kiv_locale_picker_view.h"
 #include "pkg_widgets/kiv_log_viewer.h"
 #include "pkg_widgets/kiv_spinner.h"
+#include "pkg_widgets/kiv_theme_follower.h"
 
 class KivBuildContext;
 namespace feedback_overlay {
@@ -119,6 +120,7 @@ class WorkerRunnerView : public Gtk::Frame {
   std::unique_ptr<KivFilledButton> abort_;
   std::vector<std::pair<KivChangeNotifier*, KivChangeNotifier::ListenerId>> listeners_;
   guint idle_ = 0;
+  KivThemeFollower theme_{*this, [this] { requestRebuild(); }};
 };
 
 // The box over the page while a run is busy: the processing animation and
@@ -132,12 +134,14 @@ class WorkerProgressView : public Gtk::EventBox {
   Gtk::Label& primaryCounter() { return primaryCounter_; }
   Gtk::Label& secondaryCounter() { return secondaryCounter_; }
   void update();
+  const KivProcessingAnimation& animation() const { return *animation_; }
 
  private:
+  void restyle();
   SimpleRunnerPageModel& model_;
   Gtk::Box row_{Gtk::ORIENTATION_HORIZONTAL, 20};
   Gtk::Box column_{Gtk::ORIENTATION_VERTICAL, 10};
-  KivProcessingAnimation animation_;
+  std::unique_ptr<KivProcessingAnimation> animation_;
   Gtk::Label status_;
   Gtk::Label secondaryCounter_;
   Gtk::ProgressBar secondary_;
@@ -145,6 +149,7 @@ class WorkerProgressView : public Gtk::EventBox {
   Gtk::Label primaryCounter_;
   KivChangeNotifier::ListenerId listener_;
   guint pulse_ = 0;
+  KivThemeFollower theme_{*this, [this] { restyle(); }};
 };
 
 // The working page: the application's form over the worker runner, the

@@ -24,6 +24,19 @@
 //   .kiv-title-large, .kiv-title-medium, .kiv-title-small   text styles
 std::string kivThemeCss(const KivThemeData& theme);
 
+// The colours the sheet draws text and icons in: the theme's own where they
+// read on their background (text 4.5:1, icons 3:1), else the nearest colour
+// of the same hue that does.
+struct KivLegibleColors {
+  KivColor icon;        // .kiv-icon on the page
+  KivColor onAppBar;    // the app bar's text
+  KivColor appBarIcon;  // the app bar's icons
+  KivColor onDialog;    // dialog text
+  KivColor dialogLink;  // links in dialogs
+  KivColor onTooltip;   // tooltip text
+};
+KivLegibleColors kivLegibleColors(const KivThemeData& theme);
+
 // The opacity (of 255) of an icon button's tint in its colour: when hovered
 // (8 %) and when pressed (1 %).
 inline constexpr int kKivHoverTintAlpha = 20;

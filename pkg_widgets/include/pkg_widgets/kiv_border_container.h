@@ -6,6 +6,7 @@
 #include "pkg_themes/kiv_color.h"
 #include "pkg_themes/kiv_theme_data.h"
 #include "pkg_widgets/kiv_disabled.h"
+#include "pkg_widgets/kiv_theme_follower.h"
 
 // The colours of a titled frame in a theme: its border and its title; the
 // primary colour in a light theme, near-white greys in a dark one.
@@ -33,4 +34,5 @@ class KivBorderContainer : public KivDisabled {
   Gtk::Frame frame_;
   Glib::RefPtr<Gtk::CssProvider> css_;
   KivBorderContainerColors colors_{};
+  KivThemeFollower theme_{*this, [this] { restyle(); }};
 };

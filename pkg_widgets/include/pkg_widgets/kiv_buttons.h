@@ -10,8 +10,10 @@
 #include <string>
 
 #include "pkg_icons/kiv_icon.h"
+#include "pkg_state_management/kiv_build_context.h"
 #include "pkg_themes/kiv_theme_data.h"
 #include "pkg_widgets/kiv_disabled.h"
+#include "pkg_widgets/kiv_theme_follower.h"
 
 // The show-icon rule: with no flag, or a true one, the icon shows; with a
 // false one only when the caption is empty.
@@ -21,6 +23,8 @@ int kivButtonGap(const std::optional<KivButtonThemeExtension>& extension);
 // The theme provided above `widget` in the screen tree it is shown in (the
 // current one of a provided style sheet, else a provided theme), if any.
 const KivThemeData* kivAmbientTheme(const Gtk::Widget& widget);
+// The same for a position of the screen tree.
+const KivThemeData* kivThemeAt(const KivBuildContext& position);
 
 // Makes the buttons below `widget` follow `extension` instead of the theme's.
 void kivOverrideButtonExtension(Gtk::Widget& widget, const KivButtonThemeExtension& extension);
@@ -98,6 +102,7 @@ class KivFilledButton : public KivDisabled {
   Glib::RefPtr<Gtk::CssProvider> css_;
   KivColor fill_;
   KivColor content_;
+  KivThemeFollower theme_{*this, [this] { rebuild(); }};
 };
 
 // A check box: an icon button showing a checked or an empty square; a press

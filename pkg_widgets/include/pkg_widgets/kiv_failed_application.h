@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pkg_themes/kiv_color.h"
+
 // A web or e-mail address found in a text: where it stands (in bytes) and
 // the address it opens ("mailto:" added for an e-mail address).
 struct KivTextLink {
@@ -20,6 +22,15 @@ struct KivTextLink {
 // of a text, in order. A period, comma or closing bracket that ends an
 // address belongs to the sentence, not to the link.
 std::vector<KivTextLink> kivFindLinks(const std::string& text);
+
+// The failure box's colours: white text and yellow links on red, the red
+// deep enough for both to read (4.5:1).
+struct KivFailureColors {
+  KivColor box;
+  KivColor text;
+  KivColor link;
+};
+KivFailureColors kivFailureColors();
 
 // The screen shown instead of the application when it cannot start: a title
 // bar and, centred, the message in a red box as selectable white text whose

@@ -16,6 +16,8 @@
 #include "pkg_icons/kiv_icon.h"
 #include "pkg_rate_limit/kiv_timers.h"
 #include "pkg_themes/kiv_color.h"
+#include "pkg_themes/kiv_theme_data.h"
+#include "pkg_widgets/kiv_theme_follower.h"
 #include "pkg_widgets/kiv_version_check.h"
 #include "pkg_widgets/pkg_widgets_text.h"
 #include "ui_engine/licence_registry.h"
@@ -100,9 +102,15 @@ class KivBuildVersionText : public Gtk::Box {
 
  private:
   void on_hierarchy_changed(Gtk::Widget* previousTop) override;
+  void restyle();
   Gtk::Label text_;
   KivParcelryVersion versionCheck_;
+  KivThemeFollower theme_{*this, [this] { restyle(); }};
 };
+
+// The footer's small grey text in a theme: the kit's grey, made legible on
+// the page (none: the grey itself).
+KivColor kivFooterGrey(const KivThemeData* theme);
 
 // The link to the tool's page on the package server.
 class KivParcelryPage : public Gtk::Button {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The render modes of a label, by position: 0 form, 2 tile, 4 table; 5 shows
 // as tile and 6 and later as table; 1 and 3 are not implemented.
@@ -53,4 +54,13 @@ bool kivIsHexColorCode(const std::string& text);
 // Sets the tooltip of `widget` from `message`, read now: an empty message
 // means no tooltip and the ordinary cursor; else the tooltip and the help
 // cursor.
+// The help cursor shows on the widget's own windows only (see kivSetCursor).
 void kivSetTooltip(Gtk::Widget& widget, const std::function<std::string()>& message);
+
+// The GDK windows that belong to `widget` itself (its own window, its input
+// windows), never an ancestor's; empty before it is realized.
+std::vector<GdkWindow*> kivOwnWindows(const Gtk::Widget& widget);
+// Shows the named cursor ("" for the ordinary one) over `widget`, now and
+// whenever it is realized again, on its own windows only: a part without a
+// window of its own leaves the cursor of what lies under it alone.
+void kivSetCursor(Gtk::Widget& widget, const char* name);

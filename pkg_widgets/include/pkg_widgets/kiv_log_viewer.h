@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "pkg_rate_limit/kiv_timers.h"
@@ -15,6 +16,8 @@
 
 // The colour a log line's message is drawn in, by its severity.
 KivColor kivLogSeverityColor(ErrorSeverity severity);
+// The colour a line is drawn in on `background` (none: its own colour).
+KivColor kivLogLegibleColor(KivColor colour, std::optional<KivColor> background);
 // The colour of every line's time.
 inline constexpr KivColor kKivLogTimeColor{0xFFDC3545};
 
@@ -28,6 +31,9 @@ class KivLogViewer : public KivScrollContainer {
   struct Fields {
     int padding = 10;
     double lineLimit = std::numeric_limits<double>::infinity();
+    // What the lines are shown on; when given, a line's colour that is not
+    // legible on it is moved to the nearest one of its hue that is.
+    std::optional<KivColor> background = std::nullopt;
   };
   KivLogViewer(KivLogViewerStore& store, KivTimers& timers, Fields fields);
   ~KivLogViewer() override;

@@ -25,7 +25,10 @@ class KivScreenHost {
   // Attaches a tree position to a widget (replacing an earlier one); the
   // position must outlive the attachment or be detached by a later call.
   static void attach(Gtk::Widget& widget, KivBuildContext& position);
-  // The position attached nearest at or above `widget`, or null.
+  // Removes the position attached to `widget`, if any.
+  static void detach(Gtk::Widget& widget);
+  // The position attached nearest at or above `widget`, or null. Above a
+  // dialog is the window it is transient for.
   static KivBuildContext* positionOf(const Gtk::Widget& widget);
 
  private:

@@ -26,3 +26,7 @@ class KivScreenStyle {
 
 // The rules of the kit's own parts that no theme sets.
 extern const char* const kKivKitCss;
+
+// Whether the operator's desktop asks for dark windows: GTK's dark-theme
+// preference, or a GTK theme (setting or GTK_THEME) of a dark variant.
+bool kivSystemPrefersDark();

@@ -30,6 +30,29 @@ class KivScrollTopPrompt {
   bool shown_ = false;
 };
 
+// The application's scroll behaviour for a scroll view: besides the wheel and
+// the scrollbar, a drag with the mouse or on the trackpad scrolls it, as a
+// finger does on a touch screen (which GTK handles itself). A stylus does
+// not drag-scroll. A drag that a part inside takes for itself (a button's
+// press, a selection in a text) stays that part's.
+class KivCustomScrollBehavior {
+ public:
+  explicit KivCustomScrollBehavior(Gtk::ScrolledWindow& view);
+  ~KivCustomScrollBehavior();
+  KivCustomScrollBehavior(const KivCustomScrollBehavior&) = delete;
+  KivCustomScrollBehavior& operator=(const KivCustomScrollBehavior&) = delete;
+
+  // The pointer kinds that drag-scroll.
+  static bool dragsScroll(GdkInputSource source);
+
+ private:
+  Gtk::ScrolledWindow& view_;
+  GtkGesture* drag_ = nullptr;
+  double startX_ = 0;
+  double startY_ = 0;
+  bool scrolling_ = false;
+};
+
 // A vertical scroll view whose scrollbar always shows, with a prompt that
 // takes the operator back to the top.
 class KivScrollContainer : public Gtk::Overlay {
@@ -54,4 +77,5 @@ class KivScrollContainer : public Gtk::Overlay {
   KivScrollTopPrompt prompt_;
   std::unique_ptr<KivTimer> jump_;
   guint animation_ = 0;
+  KivCustomScrollBehavior behaviour_{view_};
 };

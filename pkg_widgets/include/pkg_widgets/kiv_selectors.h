@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/frame.h>
 #include <gtkmm/label.h>
 
@@ -101,6 +102,7 @@ class KivPathSelector : public KivDisabled {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   Gtk::Box row_;
   KivBorderContainer frame_;
+  Gtk::EventBox shownTextArea_;
   Gtk::Label shownText_;
   KivFilledButton* clearButton_ = nullptr;
   KivFilledButton* folderButton_ = nullptr;

@@ -33,15 +33,21 @@ class KivSimpleTagsContainer : public Gtk::EventBox {
   };
   explicit KivSimpleTagsContainer(Fields fields);
   ~KivSimpleTagsContainer() override;
+  // Shows new settings in the same box: no second fade.
+  void update(Fields fields);
+  const std::string& tag() const { return fields_.tag; }
   Gtk::Label& text() { return text_; }
   KivIconButton& editButton() { return edit_; }
 
  private:
+  void apply();
+  void applyCursor();
   Fields fields_;
   Gtk::Box row_;
   Gtk::Label text_;
   KivIconButton edit_;
   Glib::RefPtr<Gtk::CssProvider> css_;
+  std::string cssText_;
   guint fade_ = 0;
   gint64 fadeStart_ = -1;
   bool pressOnEdit_ = false;

@@ -15,6 +15,7 @@ class KivSpinner : public Gtk::DrawingArea {
   ~KivSpinner() override;
   // The turn shown, from 0 to 1.
   double turn() const { return turn_; }
+  KivColor color() const { return color_; }
 
  private:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& context) override;

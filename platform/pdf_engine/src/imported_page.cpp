@@ -142,6 +142,34 @@ void nullEmptyHandles(QPDFObjectHandle object, std::set<QPDFObjGen>& seen) {
   }
 }
 
+// Makes every stream's /Length that `object` reaches in its own file direct.
+// An indirect /Length may lead anywhere, the page tree too; qpdf copies what
+// it reaches but leaves /Length out of the stream's copy, so the copies behind
+// it hold empty handles where they met the page tree, and no reference from
+// the copied object leads to them to mend it. qpdf keeps a stream's length
+// from parsing, so the source's /Length key is no longer needed.
+void directStreamLengths(QPDFObjectHandle object, std::set<QPDFObjGen>& seen) {
+  if (object.isIndirect() && (!seen.insert(object.getObjGen()).second || object.isPagesObject()))
+    return;
+  QPDFObjectHandle container = object.isStream() ? object.getDict() : object;
+  if (object.isStream()) {
+    QPDFObjectHandle length = container.getKey("/Length");
+    if (length.isIndirect()) {
+      if (length.isInteger())
+        container.replaceKey("/Length", QPDFObjectHandle::newInteger(length.getIntValue()));
+      else
+        container.removeKey("/Length");
+    }
+  }
+  if (container.isDictionary()) {
+    for (const auto& [key, value] : container.getDictAsMap())
+      if (value.isInitialized()) directStreamLengths(value, seen);
+  } else if (container.isArray()) {
+    for (const auto& item : container.getArrayAsVector())
+      if (item.isInitialized()) directStreamLengths(item, seen);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<QPDF> newQuietPdf() {
@@ -157,6 +185,8 @@ std::shared_ptr<QPDF> newQuietPdf() {
 
 QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object) {
   if (object.isIndirect()) {
+    std::set<QPDFObjGen> lengthsSeen;
+    directStreamLengths(object, lengthsSeen);
     // qpdf does not copy page tree nodes and hands back an empty handle for
     // them; a reader sees such a reference as null.
     QPDFObjectHandle copy = target.copyForeignObject(object);
@@ -197,7 +227,7 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
   const std::string contentKey =
       contents.isStream() ? "pdi-content:" + objectKey(page.pdf, contents) : std::string();
   if (contents.isStream() && contents.isIndirect() && !document.cached(contentKey)) {
-    form = target.copyForeignObject(contents);
+    form = copyForeign(target, contents);
     document.cache(contentKey, form);
     QPDFObjectHandle dict = form.getDict();
     for (const char* stale : {"/Type", "/Subtype", "/BBox", "/Matrix", "/Resources", "/Group"})

@@ -85,4 +85,21 @@ std::string makePdf(const ScratchDir& dir, const std::string& name, const std::s
   return pdf;
 }
 
+void placeFirstPage(const std::string& source, const std::string& out,
+                    const std::string& documentOptions, const std::string& fitOptions) {
+  Engine p;
+  ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, documentOptions.c_str()));
+  const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "");
+  ASSERT_GE(doc, 0) << PDF_get_errmsg(p);
+  const int page = PDF_open_pdi_page(p, doc, 1, "");
+  ASSERT_GE(page, 0) << PDF_get_errmsg(p);
+  PDF_begin_page_ext(p, 10, 10, "");
+  PDF_fit_pdi_page(p, page, 0, 0, fitOptions.c_str());
+  PDF_end_page_ext(p, "");
+  PDF_close_pdi_page(p, page);
+  PDF_close_pdi_document(p, doc);
+  PDF_end_document(p, "");
+  EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+}
+
 }  // namespace enginetest

@@ -41,6 +41,12 @@ class ScratchDir {
 // Writes PostScript and converts it to PDF with Ghostscript.
 std::string makePdf(const ScratchDir& dir, const std::string& name, const std::string& postscript);
 
+// Places page 1 of `source` on a page of a new document `out` (begun with
+// `documentOptions`, placed with `fitOptions`) and writes it, expecting
+// every call to succeed.
+void placeFirstPage(const std::string& source, const std::string& out,
+                    const std::string& documentOptions, const std::string& fitOptions);
+
 // An engine object that is deleted at the end of the scope.
 struct Engine {
   PDF* p = PDF_new();

@@ -214,21 +214,7 @@ TEST(EngineImport, AnEmptyHandleDeepInACopiedObjectBecomesNull) {
       << "%10\n1 0 obj<<3  /Pages 5 0 R 0\n6 0 obj\n<< /Resources <<\n s\n5 0 obj<<\n /Kids [\n"
          " 6 0 R ]\n30>>n 9 0\nt 5 0 R  >>R\n>>>> \ntrailer<</Root 1 0 R>>xr";
   const std::string out = dir.file("out.pdf");
-  {
-    Engine p;
-    ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, ""));
-    const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "");
-    ASSERT_GE(doc, 0) << PDF_get_errmsg(p);
-    const int page = PDF_open_pdi_page(p, doc, 1, "");
-    ASSERT_GE(page, 0) << PDF_get_errmsg(p);
-    PDF_begin_page_ext(p, 10, 10, "");
-    PDF_fit_pdi_page(p, page, 0, 0, "");
-    PDF_end_page_ext(p, "");
-    PDF_close_pdi_page(p, page);
-    PDF_close_pdi_document(p, doc);
-    PDF_end_document(p, "");
-    EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
-  }
+  placeFirstPage(source, out, "", "");
   EXPECT_EQ(0, runStatus("qpdf --check " + out));
 }
 

@@ -93,6 +93,10 @@ std::unique_ptr<RasterImage> readPng(const std::string& bytes, const std::string
     throw EngineError(kErrFile,
                       "PNG image file '" + shown + "' is damaged (" + source.message + ")");
   png_set_read_fn(reader.png, &source, readPngBytes);
+  // A chunk over the limit, and every other fault libpng calls benign, is
+  // an error: as warnings libpng would go on, and a chunk that declares a
+  // huge length makes it allocate that much.
+  png_set_benign_errors(reader.png, 0);
   png_set_chunk_malloc_max(reader.png, 64u << 20);
   png_read_info(reader.png, reader.info);
   int interlace = 0;

@@ -4,12 +4,9 @@
 
 #include <cmath>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "engine_error.h"
 #include "image/image_readers.h"
+#include "image/input_file.h"
 #include "number_text.h"
 #include "output_document.h"
 
@@ -147,35 +144,7 @@ Matrix RasterImage::unitToNatural() const {
 
 std::unique_ptr<RasterImage> loadRasterImage(const std::string& path, const std::string& shown,
                                              const std::string& expected) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    throw EngineError(kErrFile, "Couldn't open image file '" + shown + "' for reading (" +
-                                    systemErrorText(errno) + ")");
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    throw EngineError(kErrFile,
-                      "Couldn't open image file '" + shown + "' for reading (not a file)");
-  }
-  if (info.st_size > kMaxImageFileBytes) {
-    ::close(fd);
-    throw EngineError(
-        kErrFile, "Image file '" + shown + "' is too large (" + intText(info.st_size) + " bytes)");
-  }
-  std::string bytes(static_cast<size_t>(info.st_size), '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : EIO;
-      ::close(fd);
-      throw EngineError(
-          kErrFile, "Couldn't read image file '" + shown + "' (" + systemErrorText(error) + ")");
-    }
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
+  std::string bytes = readInputFile(path, shown, "image", kMaxImageFileBytes);
 
   const std::string type = detectImageType(bytes);
   if (type.empty())

@@ -122,6 +122,18 @@ T field(TIFF* tiff, ttag_t tag, T fallback) {
   return value;
 }
 
+// Tiles are bounded like the image itself: the tiles that cover the image
+// stay within the image limits. (Strips are never longer than the image.)
+void checkTileSize(const std::string& shown, uint32_t tileWidth, uint32_t tileHeight,
+                   uint32_t width, uint32_t height, size_t pixelBits) {
+  const long long coveredWidth = (width + tileWidth - 1LL) / tileWidth * tileWidth;
+  const long long coveredHeight = (height + tileHeight - 1LL) / tileHeight * tileHeight;
+  if (coveredWidth * coveredHeight > kMaxImagePixels ||
+      coveredWidth * coveredHeight * static_cast<long long>(pixelBits) / 8 > kMaxImageSampleBytes)
+    throw EngineError(kErrFile, "TIFF image file '" + shown + "' is too large (tiles of " +
+                                    intText(tileWidth) + " x " + intText(tileHeight) + " pixels)");
+}
+
 }  // namespace
 
 std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::string& shown) {
@@ -272,6 +284,7 @@ std::unique_ptr<RasterImage> readTiff(const std::string& bytes, const std::strin
     const size_t pixelBits = static_cast<size_t>(samples) * bits;
     if (tileWidth == 0 || tileHeight == 0 || (tileWidth * pixelBits) % 8 != 0)
       damaged(shown, file, "bad tile size");
+    checkTileSize(shown, tileWidth, tileHeight, width, height, pixelBits);
     whole.resize(rowBytes * height);
     std::vector<unsigned char> tile(TIFFTileSize(tiff));
     const size_t tileRowBytes = tileWidth * pixelBits / 8;
