@@ -80,5 +80,7 @@ class DpdVerzendlijst {
 
   std::string header_;
   std::optional<std::filesystem::path> file_;
+  // The fingerprint of the address file as read.
+  std::string fingerprint_;
   bool latin1_ = false;
 };

@@ -72,9 +72,17 @@ fs::path fingerprintFile(const fs::path& file) {
   return file.parent_path() / ("." + file.filename().string() + ".fingerprint");
 }
 
-std::string rememberedFingerprint(const fs::path& file) {
+// The fingerprints remembered, one a line: two while the job replaces the
+// file, so that a run cut off in between still knows the file as its own.
+std::vector<std::string> rememberedFingerprints(const fs::path& file) {
   const fs::path remembered = fingerprintFile(file);
-  return fs::exists(remembered) ? readBytes(remembered) : std::string();
+  return fs::exists(remembered) ? TextParts::split(readBytes(remembered), "\n")
+                                : std::vector<std::string>();
+}
+
+void remember(const fs::path& file, const std::vector<std::string>& fingerprints) {
+  kivReplaceFileContent(fingerprintFile(file), TextParts::join(fingerprints, "\n"),
+                        kFilePermissions);
 }
 
 // A free name beside the backup holding the moment it was set aside:
@@ -151,8 +159,10 @@ void DpdVerzendlijst::read() {
   // list, and the backup it replaces is set aside under a dated name.
   const fs::path backup = withSuffix(*file_, "_unsorted");
   const std::string current = readBytes(*file_);
-  const bool fromBackup =
-      fs::exists(backup) && rememberedFingerprint(*file_) == fingerprintOf(current);
+  fingerprint_ = fingerprintOf(current);
+  const std::vector<std::string> remembered = rememberedFingerprints(*file_);
+  const bool fromBackup = fs::exists(backup) && std::find(remembered.begin(), remembered.end(),
+                                                          fingerprint_) != remembered.end();
   const fs::path source = fromBackup ? backup : *file_;
   const std::string bytes = fromBackup ? readBytes(backup) : current;
   // A list exported in Latin-1 (or Windows-1252) is read as such and written
@@ -170,9 +180,11 @@ void DpdVerzendlijst::read() {
     }
   }
   if (fromBackup) return;
+  // Remembered before the backup is written: a run cut off in between finds
+  // no backup and takes the file as delivered again.
   if (fs::exists(backup)) fs::rename(backup, datedBackupName(backup));
+  remember(*file_, {fingerprint_});
   writeText(backup, TextParts::join(lines, "\n"));
-  kivReplaceFileContent(fingerprintFile(*file_), fingerprintOf(current), kFilePermissions);
 }
 
 std::string DpdVerzendlijst::encoded(const std::string& text) const {
@@ -225,8 +237,10 @@ void DpdVerzendlijst::write() const {
     (adres.isFiliaalSpecifiek ? specifiek : algemeen).push_back(&adres);
   }
   const std::string bytes = encoded(listText(header_, all));
+  const std::string written = fingerprintOf(bytes);
+  remember(*file_, {fingerprint_, written});
   kivReplaceFileContent(*file_, bytes, kFilePermissions);
-  kivReplaceFileContent(fingerprintFile(*file_), fingerprintOf(bytes), kFilePermissions);
+  remember(*file_, {written});
   if (!CustomerExtension::groupsPackages(parameters.customer)) return;
   writeText(withSuffix(*file_, "_filiaalSpecifiek"), listText(header_, specifiek));
   writeText(withSuffix(*file_, "_algemeen"), listText(header_, algemeen));
