@@ -32,6 +32,8 @@ function(ferrowin_add_gtest target)
     # Every test process gets its own X server (a 1920x1080 screen); the list
     # of tests is read when ctest starts, not by the build.
     list(APPEND launcher ${CMAKE_SOURCE_DIR}/cmake/run-under-xvfb)
+    # They act through real pointer and key events.
+    target_link_libraries(${target} PRIVATE ferrowin_test_input)
     set(discovery_mode PRE_TEST)
   endif()
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")

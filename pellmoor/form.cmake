@@ -26,6 +26,7 @@ target_sources(pellmoor PRIVATE
 
 ferrowin_add_gtest(pellmoor_form_gui_tests LABEL gui
   SOURCES
+    tests/form/job_page_layout_gui_test.cpp
     tests/form/my_form_gui_test.cpp
   LIBS pellmoor PkgConfig::LIBZIP
 )
@@ -73,12 +74,20 @@ set_target_properties(libpellmoor PROPERTIES
 
 # The operator's whole path through the real program, in a private desktop
 # of its own (it starts its own X server and accessibility bus).
-foreach(scenario run dry-run abort missing-root)
+foreach(scenario run dry-run abort missing-root keyboard screen-reader)
   add_test(NAME pellmoor_end_to_end_${scenario}
     COMMAND ${FERROWIN_TEST_LAUNCHER}
       /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/ferrowin_e2e.py ${scenario}
-      ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/end-to-end)
+      ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/test-output/end-to-end)
   set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 900)
+endforeach()
+
+# Missing inputs of a run, as the operator's log reports them.
+foreach(scenario missing-source shop-copies-missing)
+  add_test(NAME pellmoor_end_to_end_${scenario}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/missing_input_e2e.py ${scenario}
+      ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples ${CMAKE_BINARY_DIR}/artefacts/end-to-end)
+  set_tests_properties(pellmoor_end_to_end_${scenario} PROPERTIES LABELS gui TIMEOUT 600)
 endforeach()
 
 add_test(NAME pellmoor_command_line_end_to_end

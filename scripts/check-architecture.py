@@ -32,8 +32,8 @@ SCREEN_PARTS = (
     "pkg_simple_runner/src/simple_runner.cpp", "pkg_simple_runner/tests/fixtures/",
     "pellmoor/include/pellmoor/my_form.h", "pellmoor/include/pellmoor/label_editor_dialog.h",
     "pellmoor/src/app/",
-    # the helpers of the screen parts' tests
-    "test_support/",
+    # the helpers of the screen parts' tests, and the log view's benchmark
+    "test_support/", "bench/log/",
 )
 GTK_HEADER = re.compile(r"^(gtk|gtkmm|gdk|gdkmm)(-[0-9.]+)?[/.]")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]', re.MULTILINE)

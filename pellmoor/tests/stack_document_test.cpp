@@ -64,7 +64,7 @@ TEST_F(StackDocumentTest, OnePageTokenPerEntryTurnedToTheDocumentsOrientation) {
       {"/out/STACK_1 210x297.pdf",
        {"/src/a4.pdf#1 portrait", "blank 601.0x848.0", "/src//card.pdf#1 portrait"}},
       {"/out/STACK_1 297 X 210.pdf",
-       {"/src/a4.pdf#1 landscape", "blank 601.0x848.0", "/src//card.pdf#1 landscape"}},
+       {"/src/a4.pdf#1 landscape", "blank 848.0x601.0", "/src//card.pdf#1 landscape"}},
       {"/out/sub/../STACK_1.pdf",
        {"/src/a4.pdf#1 portrait", "blank 601.0x848.0", "/src//card.pdf#1 landscape"}},
   };
@@ -93,6 +93,53 @@ TEST(StackMetadata, HeaderToRowCellLaterEqualHeaderWinsInPlace) {
   });
   EXPECT_EQ(stackMetadata(sheet, 2).dump(),
             R"({"@type":"digitaal","@vokId":"002","@file+DZ":"STACK_1","a.pdf":"2"})");
+}
+
+TEST_F(StackDocumentTest, BlankPageTakesTheSizeOfThePageItBacks) {
+  // A window sticker after the list's first source (portrait A4), and a
+  // folder whose second page is a landscape spread (merged turned to the
+  // folder's portrait, as its first page stands).
+  cache.put(File("/src/sticker.pdf"),
+            PdfMediaInfo({MediaBox(0, 0, 850, 300)}, {TrimBox(0, 0, 850, 300)}, 1));
+  cache.put(File("/src/folder.pdf"),
+            PdfMediaInfo({MediaBox(0, 0, 420, 594), MediaBox(0, 0, 840, 594)},
+                         {TrimBox(0, 0, 420, 594), TrimBox(0, 0, 840, 594)}, 2));
+  const auto page = [](int number, const char* file) {
+    return std::make_shared<const ChunkInfo>(number, File(file));
+  };
+  const struct {
+    std::string target;
+    ChunkSequence chunks;
+    std::vector<std::string> blanks;
+  } cases[] = {
+      {"/out/STACK_mixed.pdf",
+       {page(1, "/src/a4.pdf"), ChunkInfo::zero(), page(1, "/src/sticker.pdf"), ChunkInfo::zero(),
+        page(1, "/src/folder.pdf"), ChunkInfo::zero(), page(2, "/src/folder.pdf"),
+        ChunkInfo::zero()},
+       {"blank 601.0x848.0", "blank 850.0x300.0", "blank 420.0x594.0", "blank 594.0x840.0"}},
+      // Two blanks in a row both back the last page.
+      {"/out/STACK_two.pdf",
+       {page(1, "/src/sticker.pdf"), ChunkInfo::zero(), ChunkInfo::zero()},
+       {"blank 850.0x300.0", "blank 850.0x300.0"}},
+      // Turned into a portrait stack, the sticker's back is turned too.
+      {"/out/STACK_1 300x850.pdf",
+       {page(1, "/src/sticker.pdf"), ChunkInfo::zero()},
+       {"blank 300.0x850.0"}},
+      // Nothing before it: the list's blank-page size.
+      {"/out/STACK_head.pdf",
+       {ChunkInfo::zero(), page(1, "/src/sticker.pdf")},
+       {"blank 601.0x848.0"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.target);
+    const auto document = createStackDocument("", File(test.target), test.chunks,
+                                              nlohmann::ordered_json::object(), cache);
+    std::vector<std::string> blanks;
+    for (const std::string& entry : pages(*document)) {
+      if (entry.starts_with("blank ")) blanks.push_back(entry);
+    }
+    EXPECT_EQ(blanks, test.blanks);
+  }
 }
 
 TEST_F(StackDocumentTest, BlankPageWithoutAnySizedSourceIsAnError) {

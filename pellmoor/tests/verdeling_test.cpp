@@ -144,16 +144,19 @@ TEST(Verdeling, IntermediateFilesArePrivateUniqueAndRemoved) {
   for (const auto& file : intermediates) EXPECT_FALSE(fs::exists(file.parent_path())) << file;
 }
 
-TEST(Verdeling, AMissingSourcePdfIsAnErrorNamingTheFileAndItsColumn) {
+TEST(Verdeling, AStackOrPrintMasterMissingPagesOfASourceIsNotWritten) {
   FakeProject project;
-  project.source("topvel_4720.pdf");
-  project.source("extra.pdf");
+  for (const char* name : {"topvel_4720.pdf", "topvel_4730.pdf", "flyer.pdf"}) {
+    project.source(name);
+  }
+  // The top sheet of 4711 and the merge file of 4720 are missing.
   const auto list = project.writeList(
       "lists/w12_verdeling.tsv",
       {kPathRow,
        kHeaderRow,
        {"4711", "L1", "Shop A", "STACK_4711_A5.pdf", "topvel_4711.pdf", "2", ""},
-       {"4720", "L2", "Shop B", "STACK_4720_A5.pdf", "topvel_4720.pdf", "1", "extra.pdf"}});
+       {"4720", "L2", "Shop B", "STACK_4720_A5.pdf", "topvel_4720.pdf", "1", "extra.pdf"},
+       {"4730", "L3", "Shop C", "STACK_4730_A5.pdf", "topvel_4730.pdf", "1", ""}});
   Verdeling& verdeling = project.read(list);
 
   const std::string pdf = (project.root() / "lists/pdf/").string();
@@ -161,17 +164,58 @@ TEST(Verdeling, AMissingSourcePdfIsAnErrorNamingTheFileAndItsColumn) {
   for (const auto& line : verdeling.messages) {
     if (line.find("Error") != std::string::npos) errors.push_back(line);
   }
-  // Each missing file once, however many rows name it; a row with nothing
-  // left to print gets no stack (and no gathering entry) instead of an empty PDF.
-  EXPECT_THAT(errors, ElementsAre("w12_verdeling.tsv: Error: source file does not exist: " + pdf +
-                                      "topvel_4711.pdf (column E \"@topvel\")",
-                                  "w12_verdeling.tsv: Error: source file does not exist: " + pdf +
-                                      "flyer.pdf (column F \"flyer.pdf\")"));
-  EXPECT_THAT(verdeling.messages,
-              Contains("w12_verdeling.tsv: Warning: STACK_4711_A5.pdf has no pages, skipped"));
-  EXPECT_THAT(fileNames(verdeling), ElementsAre("STACK_4720_A5.pdf"));
+  // Each missing file once, then the stacks that would lack its pages.
+  EXPECT_THAT(errors,
+              ElementsAre("w12_verdeling.tsv: Error: source file does not exist: " + pdf +
+                              "topvel_4711.pdf (column E \"@topvel\")",
+                          "w12_verdeling.tsv: Error: source file does not exist: " + pdf +
+                              "extra.pdf (column G \"@merge\")",
+                          "w12_verdeling.tsv: Error: not written, as they would lack the pages "
+                          "of missing or unreadable source files: STACK_4711_A5.pdf, "
+                          "STACK_4720_A5.pdf"));
+  EXPECT_THAT(verdeling.messages, Not(Contains(HasSubstr("has no pages"))));
+
+  // The complete stack is made in full; the run keeps the others' paths.
+  EXPECT_THAT(fileNames(verdeling), ElementsAre("STACK_4730_A5.pdf"));
   EXPECT_EQ(mergedPages(*verdeling.documents()[0]), 4);
-  EXPECT_FALSE(shop(project.vergaren, "4711")->hasInfo());
+  const std::string stacks = fs::weakly_canonical(project.root() / "lists/stacks").string();
+  EXPECT_THAT(project.runOutputs.leftOut(),
+              ElementsAre(stacks + "/STACK_4711_A5.pdf", stacks + "/STACK_4720_A5.pdf"));
+  // The pick lists still follow the distribution.
+  for (const char* number : {"4711", "4720", "4730"}) {
+    ASSERT_NE(shop(project.vergaren, number), nullptr) << number;
+    EXPECT_TRUE(shop(project.vergaren, number)->hasInfo()) << number;
+  }
+}
+
+// A print master of a missing print file is not written, nor is the
+// overview that would show its first page; the other print masters are.
+TEST(Verdeling, AnOffsetListLeavesOutWhatLacksAMissingPrintFile) {
+  for (const std::string sides : {"EZ", "DZBL"}) {
+    SCOPED_TRACE(sides);
+    FakeProject project;
+    project.source("folder_A4.pdf");
+    const auto list = project.writeList(
+        "lists/w12_verdeling.tsv", {{"", "", "", "@path+drukken", "pdf", "pdf"},
+                                    {"@vokId", "@vokLink", "@vokDescription",
+                                     "@file+" + sides + "+offset", "folder_A4.pdf", "weg_A4.pdf"},
+                                    {"4711", "L1", "Shop A", "r1", "100", "50"},
+                                    {"4720", "L2", "Shop B", "r2", "250", "0"}});
+    Verdeling& verdeling = project.read(list);
+
+    EXPECT_THAT(fileNames(verdeling), ElementsAre("DRUKKEN_folder_A4 - 350 x drukken.pdf"));
+    EXPECT_TRUE(verdeling.extraDocuments().empty());
+    EXPECT_THAT(verdeling.messages,
+                Contains("w12_verdeling.tsv: Error: not written, as they would lack the pages of "
+                         "missing or unreadable source files: DRUKKEN_weg_A4 - 50 x drukken.pdf, "
+                         "overzicht_drukken.pdf"));
+    ASSERT_EQ(project.runOutputs.leftOut().size(), 2u);
+    EXPECT_TRUE(project.runOutputs.leftOut()[1].ends_with("/vergaren/overzicht_drukken.pdf"));
+    // The gathering still follows the distribution.
+    ASSERT_NE(shop(project.vergaren, "4711"), nullptr);
+    ASSERT_EQ(shop(project.vergaren, "4711")->info().size(), 2u);
+    EXPECT_THAT(shop(project.vergaren, "4711")->info()[1].toString(), HasSubstr("weg_A4.pdf"));
+  }
 }
 
 // In Dutch the notices keep the English marker by which the job tells its
@@ -185,9 +229,9 @@ TEST(Verdeling, DutchNoticesKeepTheirErrorMarker) {
   EXPECT_THAT(verdeling.messages,
               Contains("w12_verdeling.tsv: Error: bronbestand bestaat niet: " +
                        (project.root() / "lists/pdf/weg.pdf").string() + " (kolom B \"weg.pdf\")"));
-  EXPECT_THAT(
-      verdeling.messages,
-      Contains("w12_verdeling.tsv: Warning: STACK_1.pdf bevat geen pagina's, overgeslagen"));
+  EXPECT_THAT(verdeling.messages,
+              Contains("w12_verdeling.tsv: Error: niet geschreven, want er zouden pagina's van "
+                       "ontbrekende of onleesbare bronbestanden aan ontbreken: STACK_1.pdf"));
 }
 
 TEST(Verdeling, EarlierOutputsAreRemovedOnlyInsideTheProject) {

@@ -37,6 +37,9 @@ std::optional<KivIconTheme> KivIconTheme::of(const Gtk::Widget& widget) {
 
 KivIconView::KivIconView(std::optional<Gdk::RGBA> color, std::optional<int> size)
     : color_(color), size_(size) {
+  // Drawn on its parent's window: an icon made inside a shown button must
+  // not lay a window of its own over the button's and take its clicks.
+  set_has_window(false);
   get_style_context()->add_class("kiv-icon");
 }
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -133,4 +134,40 @@ TEST_F(EngineRoundTripTest, EngineErrorsArriveAsExceptionsWithTheEngineMessage) 
   }
   // The wrapper stays usable after an engine error.
   EXPECT_EQ(wrapper.get_option("scope", ""), 0);
+}
+
+// An "errorpolicy" in the option list of open_pdi_document or load_font
+// holds for that call: "return" gives -1 with the engine's message under the
+// wrapper's exception policy, "exception" raises under a returning one, and
+// the next call follows the wrapper's policy again.
+TEST_F(EngineRoundTripTest, AnErrorPolicyInAnOptionListHoldsForThatCallAlone) {
+  const std::string broken = folder_ + "/broken.pdf";
+  std::ofstream(broken) << "not a pdf";
+  const struct {
+    std::string name;
+    std::function<int(PdflibWrapper&, const std::string& optlist)> call;
+    std::string named;  // in the engine's message
+  } calls[] = {
+      {"open_pdi_document",
+       [&](PdflibWrapper& w, const std::string& optlist) {
+         return w.open_pdi_document(broken, optlist);
+       },
+       "broken.pdf"},
+      {"load_font",
+       [](PdflibWrapper& w, const std::string& optlist) {
+         return w.load_font("NoSuchFontAnywhere", "unicode", optlist);
+       },
+       "NoSuchFontAnywhere"},
+  };
+  for (const auto& test : calls) {
+    SCOPED_TRACE(test.name);
+    PdflibWrapper wrapper(false);
+    EXPECT_EQ(test.call(wrapper, "errorpolicy=return"), -1);
+    EXPECT_NE(wrapper.get_errmsg().find(test.named), std::string::npos) << wrapper.get_errmsg();
+    EXPECT_THROW(test.call(wrapper, ""), PdflibException);
+
+    wrapper.set_option("errorpolicy=return");
+    EXPECT_THROW(test.call(wrapper, "errorpolicy=exception"), PdflibException);
+    EXPECT_EQ(test.call(wrapper, ""), -1);
+  }
 }

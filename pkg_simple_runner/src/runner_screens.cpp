@@ -1,5 +1,7 @@
 #include "pkg_simple_runner/runner_screens.h"
 
+#include <algorithm>
+
 #include "feedback_overlay/feedback_overlay.h"
 #include "pkg_core/kiv_build_version.h"
 #include "pkg_dark_mode/kiv_dark_mode_model.h"
@@ -23,6 +25,8 @@ namespace {
 // The feedback screenshot holds three device pixels per logical pixel of the
 // window, so small print stays readable in the mail.
 constexpr double kFeedbackPixelRatio = 3;
+
+constexpr int kLogLinesInSight = 8;
 
 void styleRules(Gtk::Widget& widget, const std::string& rules) {
   auto provider = Gtk::CssProvider::create();
@@ -65,6 +69,26 @@ Gtk::Box* titleRow(const std::string& title, std::vector<std::unique_ptr<Gtk::Wi
   row->pack_start(*label, false, false);
   return row;
 }
+
+// An overlay whose Tab order is its main child, then the parts laid over it
+// in the order they were added. (GTK would sort the parts laid over by their
+// places inside their own windows, which puts them first.)
+class ReadingOrderOverlay : public Gtk::Overlay {
+ protected:
+  bool on_focus(Gtk::DirectionType direction) override {
+    if (direction != Gtk::DIR_TAB_FORWARD && direction != Gtk::DIR_TAB_BACKWARD)
+      return Gtk::Overlay::on_focus(direction);
+    std::vector<Gtk::Widget*> parts;
+    forall([&parts](Gtk::Widget& part) { parts.push_back(&part); });
+    if (direction == Gtk::DIR_TAB_BACKWARD) std::reverse(parts.begin(), parts.end());
+    auto at = std::find(parts.begin(), parts.end(), get_focus_child());
+    if (at == parts.end()) at = parts.begin();
+    for (; at != parts.end(); ++at) {
+      if ((*at)->get_visible() && (*at)->child_focus(direction)) return true;
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -292,6 +316,8 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
       std::make_unique<KivLogViewer>(WorkerRunnerModel::store(), timers_, KivLogViewer::Fields{});
   log_->get_accessible()->set_name("Log");
   log_->get_style_context()->add_class("worker-runner-log");
+  // However much the form above takes, the log keeps its last lines in sight.
+  log_->view().set_min_content_height(log_->heightOfLines(kLogLinesInSight));
   column_.pack_start(*log_, true, true);
   auto* line = Gtk::make_managed<Gtk::Separator>();
   column_.pack_start(*line, false, false);
@@ -316,6 +342,10 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
   follow(*model_);
   follow(formParameters_);
   follow(KivProvider<BusyProvider>::of(position));
+  // The log follows the start and the end of a run at once, not at the next
+  // rebuild: a short run may be over before that.
+  auto& busy = KivProvider<BusyProvider>::of(position);
+  listeners_.emplace_back(&busy, busy.addListener([this] { updateLog(); }));
   follow(KivProvider<QueueProvider>::of(position));
   follow(KivProvider<MyFormIsValidProvider>::of(position));
   if (auto* locale = KivProvider<KivLocaleModel>::maybeOf(position)) follow(*locale);
@@ -339,6 +369,17 @@ void WorkerRunnerView::requestRebuild() {
       this);
 }
 
+void WorkerRunnerView::updateLog() {
+  const bool busy = KivProvider<BusyProvider>::of(position_).busy();
+  std::optional<KivColor> logBackground;
+  if (const KivThemeData* theme = kivThemeAt(position_)) {
+    logBackground = runnerColors(*theme).logBackground;
+  }
+  log_->update({.padding = 10,
+                .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity(),
+                .background = logBackground});
+}
+
 void WorkerRunnerView::startRun() {
   control_->process(formParameters_);
 }
@@ -347,13 +388,7 @@ void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
   const auto texts = textsAt(position_);
-  std::optional<KivColor> logBackground;
-  if (const KivThemeData* theme = kivThemeAt(position_)) {
-    logBackground = runnerColors(*theme).logBackground;
-  }
-  log_->update({.padding = 10,
-                .lineLimit = busy ? 100.0 : std::numeric_limits<double>::infinity(),
-                .background = logBackground});
+  updateLog();
 
   for (auto* child : crumbs_.get_children()) crumbs_.remove(*child);
   bool first = true;
@@ -508,7 +543,7 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   parts_.emplace_back(appBar);
 
   // Body: the form over the runner, the progress box and the footer on top.
-  auto* body = new Gtk::Overlay();
+  auto* body = new ReadingOrderOverlay();
   parts_.emplace_back(body);
   auto* column = new Gtk::Box(Gtk::ORIENTATION_VERTICAL);
   parts_.emplace_back(column);

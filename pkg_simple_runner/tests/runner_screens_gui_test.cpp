@@ -1,19 +1,23 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "feedback_overlay/feedback_overlay.h"
 #include "ferrowin_test/gtk_test.h"
 #include "ferrowin_test/test_output.h"
+#include "pkg_core/number_text.h"
 #include "pkg_core_ui/kiv_preferences.h"
 #include "pkg_dark_mode/kiv_dark_mode_model.h"
 #include "pkg_dark_mode/kiv_theme_style_sheet.h"
 #include "pkg_locale/kiv_locale_model.h"
 #include "pkg_simple_runner/runner_screens.h"
+#include "pkg_simple_runner/send_port_extension.h"
 #include "pkg_simple_runner/simple_runner.h"
 #include "pkg_state_management/kiv_frame_scheduler.h"
 #include "pkg_themes/kiv_theme_model.h"
+#include "pkg_widgets/kiv_footer.h"
 #include "pkg_widgets/kiv_screen_host.h"
 #include "pkg_widgets/kiv_screen_style.h"
 
@@ -53,7 +57,9 @@ struct RunnerPage : ::testing::Test {
     setup.title = "Pellmoor";
     setup.formParameters = form;
     setup.formParametersProvider = formParametersProviderOf(form);
-    setup.worker.workerCallback = [](std::shared_ptr<WorkerParameters>) {};
+    setup.worker.workerCallback = [this](std::shared_ptr<WorkerParameters> parameters) {
+      if (job) job(*parameters);
+    };
     setup.worker.workerParametersCallback = [](KivBuildContext*, FormParametersProvider&,
                                                const WorkerParameters& runner) {
       return std::make_shared<WorkerParameters>(runner.sendPort, runner.text);
@@ -81,6 +87,8 @@ struct RunnerPage : ::testing::Test {
   }
 
   GtkStarted started;
+  // What a run does on the worker thread.
+  std::function<void(WorkerParameters&)> job;
   std::filesystem::path preferences;
   std::shared_ptr<JobForm> form = std::make_shared<JobForm>();
   SimpleRunnerSetup setup;
@@ -125,6 +133,58 @@ TEST_F(RunnerPage, StartFollowsTheFormAndBusyHidesItBehindTheProgressBox) {
   EXPECT_FALSE(page->progress().get_visible());
 }
 
+TEST_F(RunnerPage, TabGoesThroughTheAppBarTheRunnerAndTheFooterInReadingOrder) {
+  provided<KivLocaleModel>().setLocale("en_US");
+  provided<MyFormIsValidProvider>().setIsValid(true);
+  auto& start = page->runner().startButton();
+  ASSERT_TRUE(pumpUntil([&] { return start.button().is_sensitive(); }));
+  ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(page->gobj()));
+  const auto focusName = [&] {
+    Gtk::Widget* focus = window->window().get_focus();
+    return focus != nullptr ? ferrowin_test::accessibleName(*focus) : std::string();
+  };
+  std::vector<std::string> stops;
+  for (int tab = 0; tab < 30; ++tab) {
+    ferrowin_test::real_input::key(GDK_KEY_Tab);
+    if (!stops.empty() && focusName() == stops.front()) break;
+    stops.push_back(focusName());
+  }
+  const auto place = [&](const std::string& name) {
+    return std::find(stops.begin(), stops.end(), name) - stops.begin();
+  };
+  for (const std::string name : {"dark mode", "Start processing", "About Pellmoor", "Feedback"}) {
+    EXPECT_LT(place(name), static_cast<long>(stops.size())) << name << " is not reached";
+  }
+  EXPECT_LT(place("dark mode"), place("Start processing"));
+  EXPECT_LT(place("Start processing"), place("About Pellmoor")) << "the footer comes last";
+  EXPECT_LT(place("About Pellmoor"), place("Feedback"));
+  // Shift+Tab goes back the same way.
+  window->window().set_focus(start.button());
+  ferrowin_test::real_input::key(GDK_KEY_Tab);
+  EXPECT_EQ(focusName(), stops.at(place("Start processing") + 1));
+  ferrowin_test::real_input::key(GDK_KEY_Tab, {GDK_KEY_Shift_L});
+  EXPECT_EQ(focusName(), "Start processing");
+}
+
+// The first part of type T below `widget`, or null.
+template <class T>
+T* partOf(Gtk::Widget& widget) {
+  if (auto* part = dynamic_cast<T*>(&widget)) return part;
+  if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+    for (Gtk::Widget* child : container->get_children()) {
+      if (T* part = partOf<T>(*child)) return part;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(RunnerPage, TheFootersLogoOpensTheAboutDialogOnAClick) {
+  auto* about = partOf<KivAbout>(*page);
+  ASSERT_NE(about, nullptr);
+  ferrowin_test::click(*about);
+  EXPECT_TRUE(pumpUntil([&] { return about->dialog() != nullptr; }));
+}
+
 TEST_F(RunnerPage, AReadyEventShowsTheNoticeAndAnExceptionTheToast) {
   provided<KivEventBus>().fire(BusyEvent{});
   provided<KivEventBus>().fire(ReadyEvent{});
@@ -142,6 +202,75 @@ TEST_F(RunnerPage, AReadyEventShowsTheNoticeAndAnExceptionTheToast) {
   EXPECT_GT(notices.toast().get_margin_top(), 0);
   ASSERT_TRUE(pumpUntil([&] { return notices.toast().get_opacity() == 1.0; }));
   EXPECT_TRUE(pumpUntil([&] { return notices.toast().get_margin_top() == 0; }));
+}
+
+// The text of the log's line that holds `text`, counted from the end (0: the
+// last), or -1.
+int lineFromEnd(Gtk::TextView& log, const std::string& text) {
+  auto buffer = log.get_buffer();
+  for (int line = buffer->get_line_count() - 1; line >= 0; --line) {
+    auto start = buffer->get_iter_at_line(line);
+    auto end = start;
+    end.forward_to_line_end();
+    if (buffer->get_text(start, end).find(text) != Glib::ustring::npos) {
+      return buffer->get_line_count() - 1 - line;
+    }
+  }
+  return -1;
+}
+
+// Whether the log's line `fromEnd` lines before its last lies wholly in sight.
+bool inSight(Gtk::TextView& log, int fromEnd) {
+  Gdk::Rectangle visible;
+  log.get_visible_rect(visible);
+  auto buffer = log.get_buffer();
+  int y = 0;
+  int height = 0;
+  log.get_line_yrange(buffer->get_iter_at_line(buffer->get_line_count() - 1 - fromEnd), y, height);
+  return height > 0 && y >= visible.get_y() && y + height <= visible.get_y() + visible.get_height();
+}
+
+TEST_F(RunnerPage, WhenARunEndsItsVerdictAndReadyLineAreInSight) {
+  job = [](WorkerParameters& run) {
+    for (int shop = 1; shop <= 300; ++shop) run.sendPort.send("Winkel " + intToText(shop));
+    SendPortExtension::sendError(run.sendPort, "Winkel 14 heeft geen adres");
+  };
+  provided<KivLocaleModel>().setLocale("en_US");
+  provided<MyFormIsValidProvider>().setIsValid(true);
+  auto& start = page->runner().startButton();
+  ASSERT_TRUE(pumpUntil([&] { return start.get_visible() && start.get_opacity() == 1.0; }));
+  ferrowin_test::click(start.button());
+  auto& log = page->runner().logViewer().text();
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        return !provided<BusyProvider>().busy() && lineFromEnd(log, "Completed with errors") == 0;
+      },
+      std::chrono::seconds(20)));
+  // The log scrolls once the last lines have come.
+  ferrowin_test::pump(std::chrono::milliseconds(500));
+  ferrowin_test::snapshot(window->window())
+      ->write_to_png(ferrowin_test::testOutputFile("run-ended.png").string());
+  EXPECT_GT(log.get_buffer()->get_line_count(), 300) << "not every line is shown after the run";
+  EXPECT_TRUE(inSight(log, 0)) << "the verdict is out of sight";
+  const int ready = lineFromEnd(log, "Ready (");
+  ASSERT_GT(ready, 0);
+  EXPECT_TRUE(inSight(log, ready)) << "the ready line is out of sight";
+}
+
+TEST_F(RunnerPage, ARunOverBeforeThePageIsRedrawnStillEndsWithItsLastLinesInSight) {
+  auto& store = WorkerRunnerModel::store();
+  // Start, lines and end within one turn of the main loop.
+  provided<BusyProvider>().setBusy(true);
+  store.actions.clear.call();
+  for (int shop = 1; shop <= 300; ++shop)
+    store.actions.add.call(KivLogInfo(ErrorSeverity::info, "Winkel " + intToText(shop)));
+  provided<BusyProvider>().setBusy(false);
+  store.actions.add.call(KivLogInfo(ErrorSeverity::error, "Completed with errors", true));
+  auto& log = page->runner().logViewer().text();
+  ASSERT_TRUE(pumpUntil([&] { return lineFromEnd(log, "Completed with errors") == 0; }));
+  ferrowin_test::pump(std::chrono::milliseconds(500));
+  EXPECT_EQ(log.get_buffer()->get_line_count(), 301);
+  EXPECT_TRUE(inSight(log, 0)) << "the verdict is out of sight";
 }
 
 // The control of the open feedback overlay with the accessible name.

@@ -93,15 +93,19 @@ Gdk::RGBA kivRgba(KivColor color) {
 }
 
 KivIconButton::KivIconButton(Fields fields)
+    : KivIconButton(std::move(fields), std::make_unique<Gtk::Button>()) {}
+
+KivIconButton::KivIconButton(Fields fields, std::unique_ptr<Gtk::Button> button)
     : fields_(std::move(fields)),
+      button_(std::move(button)),
       row_(Gtk::ORIENTATION_HORIZONTAL),
       css_(Gtk::CssProvider::create()) {
-  button_.set_relief(Gtk::RELIEF_NONE);
-  button_.set_focus_on_click(false);
-  button_.get_style_context()->add_class("kiv-icon-button");
-  button_.get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  button_->set_relief(Gtk::RELIEF_NONE);
+  button_->set_focus_on_click(false);
+  button_->get_style_context()->add_class("kiv-icon-button");
+  button_->get_style_context()->add_provider(css_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   row_.set_halign(Gtk::ALIGN_CENTER);
-  assemble(*this, button_, row_, [this] {
+  assemble(*this, *button_, row_, [this] {
     if (!fields_.disabled && fields_.onPressed) fields_.onPressed();
   });
   rebuild();
@@ -134,9 +138,9 @@ void KivIconButton::rebuild() {
   // Round without a caption; the tints in the button's own colour, else in
   // the theme's icon colour (from the screen's style sheet).
   if (caption.empty()) {
-    button_.get_style_context()->add_class("kiv-round");
+    button_->get_style_context()->add_class("kiv-round");
   } else {
-    button_.get_style_context()->remove_class("kiv-round");
+    button_->get_style_context()->remove_class("kiv-round");
   }
   const std::string tints =
       fields_.color ? "button:hover { background-image: image(" +
@@ -148,15 +152,17 @@ void KivIconButton::rebuild() {
     tints_ = tints;
     css_->load_from_data(tints_);
   }
-  button_.set_size_request(fields_.width.value_or(-1), -1);
+  button_->set_size_request(fields_.width.value_or(-1), -1);
   const std::string name = !caption.empty() ? caption
                            : !fields_.accessibleName.empty()
                                ? fields_.accessibleName
                                : std::string(kivIconsName(fields_.icon));
-  button_.get_accessible()->set_name(name);
+  button_->get_accessible()->set_name(name);
+  // The part around the button says what it holds.
+  get_accessible()->set_name(name);
   setDisabled(fields_.disabled);
-  setCursor(button_, !fields_.disabled);
-  raiseInputWindow(button_);
+  setCursor(*button_, !fields_.disabled);
+  raiseInputWindow(*button_);
 }
 
 KivFilledButton::KivFilledButton(Fields fields)
@@ -210,9 +216,9 @@ void KivFilledButton::rebuild() {
   const bool showsTooltip = !tooltip.empty() && tooltip != caption;
   button_.set_has_tooltip(showsTooltip);
   button_.set_tooltip_text(showsTooltip ? tooltip : "");
-  button_.get_accessible()->set_name(!caption.empty()   ? caption
-                                     : !tooltip.empty() ? tooltip
-                                                        : "button");
+  const std::string name = !caption.empty() ? caption : !tooltip.empty() ? tooltip : "button";
+  button_.get_accessible()->set_name(name);
+  get_accessible()->set_name(name);
   setDisabled(fields_.disabled);
   setCursor(button_, !fields_.disabled);
   raiseInputWindow(button_);
@@ -228,28 +234,39 @@ void KivFilledButton::on_hierarchy_changed(Gtk::Widget* previousTop) {
   rebuild();
 }
 
+// The toggle button's own state is the value shown, so that assistive
+// technology reads it as the check box's checked state.
 KivCheckBox::KivCheckBox(Fields fields)
-    : KivIconButton(iconFields(fields)), fields_(std::move(fields)) {
+    : KivIconButton(iconFields(*this, fields), std::make_unique<Gtk::ToggleButton>()),
+      fields_(std::move(fields)) {
   button().set_size_request(24, 24);
   atk_object_set_role(button().get_accessible()->gobj(), ATK_ROLE_CHECK_BOX);
   update(fields_);
 }
 
-KivIconButton::Fields KivCheckBox::iconFields(const Fields& fields) {
+KivIconButton::Fields KivCheckBox::iconFields(KivCheckBox& box, const Fields& fields) {
   KivIconButton::Fields result;
   result.icon = fields.value ? KivIcons::checkboxChecked : KivIcons::checkboxUnchecked;
   result.disabled = fields.disabled;
   result.accessibleName = fields.accessibleName;
-  result.onPressed = [changed = fields.onChanged, value = fields.value,
+  result.onPressed = [&box, changed = fields.onChanged, value = fields.value,
                       disabled = fields.disabled] {
+    // Setting the state back presses the toggle again: not a press.
+    if (box.showingValue_) return;
+    box.showValue();
     if (!disabled && changed) changed(!value);
   };
   return result;
 }
 
+void KivCheckBox::showValue() {
+  showingValue_ = true;
+  static_cast<Gtk::ToggleButton&>(button()).set_active(fields_.value);
+  showingValue_ = false;
+}
+
 void KivCheckBox::update(Fields fields) {
   fields_ = std::move(fields);
-  KivIconButton::update(iconFields(fields_));
-  AtkObject* accessible = button().get_accessible()->gobj();
-  atk_object_notify_state_change(accessible, ATK_STATE_CHECKED, fields_.value);
+  KivIconButton::update(iconFields(*this, fields_));
+  showValue();
 }

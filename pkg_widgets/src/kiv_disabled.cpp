@@ -26,6 +26,9 @@ void KivDisabled::apply() {
   dims_ = disabled_ && !dimmedAbove();
   set_opacity(dims_ ? 0.5 : 1.0);
   set_above_child(disabled_);
+  // Out of reach of the keyboard and shown as unavailable to assistive
+  // technology too.
+  set_sensitive(!disabled_);
   // Parts below may now need to dim themselves, or stop doing so.
   forall([](Gtk::Widget& child) {
     std::function<void(Gtk::Widget&)> visit = [&visit](Gtk::Widget& widget) {

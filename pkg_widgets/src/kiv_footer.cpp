@@ -108,7 +108,7 @@ BlinkText::BlinkText(const std::string& text, KivColor begin, KivColor end,
 }
 
 BlinkText::~BlinkText() {
-  if (tick_ != 0) remove_tick_callback(tick_);
+  kivRemoveTickCallback(*this, tick_);
 }
 
 void BlinkText::paint(KivColor colour) {

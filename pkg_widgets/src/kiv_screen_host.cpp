@@ -24,7 +24,8 @@ KivScreenHost::~KivScreenHost() {
   unrealized_.disconnect();
   disconnectClock();
   root_->unmount();
-  g_object_set_data(G_OBJECT(anchor_.gobj()), kPositionKey, nullptr);
+  // The anchor's GTK object may have gone before the host.
+  if (anchor_.gobj() != nullptr) g_object_set_data(G_OBJECT(anchor_.gobj()), kPositionKey, nullptr);
 }
 
 void KivScreenHost::attach(Gtk::Widget& widget, KivBuildContext& position) {
@@ -93,8 +94,13 @@ void KivWidgetSlot::showProduct(Gtk::Widget* product) {
   }
 }
 
+void kivRemoveTickCallback(Gtk::Widget& widget, guint& id) {
+  if (id != 0 && widget.gobj() != nullptr) widget.remove_tick_callback(id);
+  id = 0;
+}
+
 KivNextFrame::~KivNextFrame() {
-  if (tick_ != 0) widget_.remove_tick_callback(tick_);
+  kivRemoveTickCallback(widget_, tick_);
 }
 
 void KivNextFrame::request() {

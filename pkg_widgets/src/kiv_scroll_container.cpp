@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "pkg_icons/kiv_icon.h"
+#include "pkg_widgets/kiv_screen_host.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ KivScrollContainer::KivScrollContainer(KivTimers& timers) : timers_(timers) {
     auto adjustment = view_.get_vadjustment();
     const double from = adjustment->get_value();
     gint64 start = -1;
-    if (animation_ != 0) view_.remove_tick_callback(animation_);
+    kivRemoveTickCallback(view_, animation_);
     animation_ = view_.add_tick_callback(
         [this, from, start](const Glib::RefPtr<Gdk::FrameClock>& clock) mutable {
           if (start < 0) start = clock->get_frame_time();
@@ -144,7 +145,7 @@ KivScrollContainer::KivScrollContainer(KivTimers& timers) : timers_(timers) {
 }
 
 KivScrollContainer::~KivScrollContainer() {
-  if (animation_ != 0) view_.remove_tick_callback(animation_);
+  kivRemoveTickCallback(view_, animation_);
 }
 
 void KivScrollContainer::setChild(Gtk::Widget& child) {

@@ -132,6 +132,8 @@ void KivPathSelector::rebuild() {
   kivSetTooltip(shownTextArea_, [this] { return resolvedPath_; });
   frame_.setDisabled(fields_.disabled || busy_);
   frame_.frame().get_accessible()->set_name(fields_.label);
+  frame_.get_accessible()->set_name(fields_.label);
+  row_.get_accessible()->set_name(fields_.label);
   shownText_.get_accessible()->set_name(fields_.label + ": " + (empty ? std::string() : path_));
 
   const bool inert = fields_.disabled || busy_;

@@ -5,13 +5,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "pkg_core/number_text.h"
 #include "pkg_themes/kiv_theme_css.h"
+#include "pkg_widgets/kiv_screen_host.h"
 
 namespace {
 
 constexpr double kFadeMilliseconds = 450;
+
+// The place of one tag in the wrap. The tag's own controls take the focus,
+// never the place itself, so the Tab key goes from control to control.
+class TagSlot : public Gtk::FlowBoxChild {
+ public:
+  explicit TagSlot(Gtk::Widget& tag) {
+    set_can_focus(false);
+    add(tag);
+  }
+
+ protected:
+  bool on_focus(Gtk::DirectionType direction) override {
+    Gtk::Widget* tag = get_child();
+    return tag != nullptr && tag->child_focus(direction);
+  }
+};
 
 }  // namespace
 
@@ -32,11 +51,15 @@ double kivFadeInOpacity(double elapsed, double duration) {
 KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
     : fields_(std::move(fields)),
       row_(Gtk::ORIENTATION_HORIZONTAL, 4),
-      edit_(KivIconButton::Fields{.onPressed = fields_.onEdit,
-                                  .icon = KivIcons::edit,
-                                  .iconSize = 18,
-                                  .accessibleName = "edit " + fields_.tag}),
-      css_(Gtk::CssProvider::create()) {
+      control_(fields_.selected ? std::make_unique<Gtk::ToggleButton>()
+                                : std::make_unique<Gtk::Button>()),
+      edit_(KivIconButton::Fields{
+          .onPressed = fields_.onEdit,
+          .icon = KivIcons::edit,
+          .iconSize = 18,
+          .accessibleName = fields_.editName.empty() ? "edit " + fields_.tag : fields_.editName}),
+      css_(Gtk::CssProvider::create()),
+      controlCss_(Gtk::CssProvider::create()) {
   text_.set_size_request(240, 70);
   text_.set_line_wrap(true);
   text_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
@@ -44,7 +67,18 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
   text_.set_ellipsize(Pango::ELLIPSIZE_END);
   text_.set_max_width_chars(1);  // the width comes from the size request
   text_.set_xalign(0);
-  row_.pack_start(text_, false, false);
+  // The text's control looks like the text alone; its focus ring stays.
+  controlCss_->load_from_data(
+      "button { background: none; border: none; box-shadow: none; padding: 0; margin: 0; "
+      "min-height: 0; min-width: 0; }");
+  control_->get_style_context()->add_provider(controlCss_,
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  control_->set_relief(Gtk::RELIEF_NONE);
+  control_->set_focus_on_click(false);
+  control_->set_can_focus(static_cast<bool>(fields_.onTap));
+  control_->add(text_);
+  control_->signal_clicked().connect([this] { tap(); });
+  row_.pack_start(*control_, false, false);
   row_.pack_start(edit_, false, false);
   row_.set_halign(Gtk::ALIGN_CENTER);
   add(row_);
@@ -52,21 +86,22 @@ KivSimpleTagsContainer::KivSimpleTagsContainer(Fields fields)
   apply();
   get_style_context()->add_class("kiv-tag");
   set_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
-  // A press on the edit icon is the icon's, not a tap on the tag.
-  edit_.button().signal_button_press_event().connect(
-      [this](GdkEventButton*) {
-        pressOnEdit_ = true;
-        return false;
-      },
-      false);
+  // A press on a button is the button's, not a tap on the tag's frame.
+  for (Gtk::Button* button : {control_.get(), &edit_.button()}) {
+    button->signal_button_press_event().connect(
+        [this](GdkEventButton*) {
+          pressOnButton_ = true;
+          return false;
+        },
+        false);
+  }
   signal_button_release_event().connect([this](GdkEventButton*) {
-    const bool tagTapped = !pressOnEdit_;
-    pressOnEdit_ = false;
-    if (tagTapped && fields_.onTap) fields_.onTap();
+    const bool tagTapped = !pressOnButton_;
+    pressOnButton_ = false;
+    if (tagTapped) tap();
     return true;
   });
   signal_realize().connect([this] { applyCursor(); });
-  atk_object_set_role(get_accessible()->gobj(), ATK_ROLE_PUSH_BUTTON);
   set_opacity(0);
   fade_ = add_tick_callback([this](const Glib::RefPtr<Gdk::FrameClock>& clock) {
     if (fadeStart_ < 0) fadeStart_ = clock->get_frame_time();
@@ -102,11 +137,19 @@ void KivSimpleTagsContainer::apply() {
     cssText_ = css;
     css_->load_from_data(css);
   }
-  edit_.update(KivIconButton::Fields{.onPressed = fields_.onEdit,
-                                     .icon = KivIcons::edit,
-                                     .iconSize = 18,
-                                     .accessibleName = "edit " + fields_.tag});
+  edit_.update(KivIconButton::Fields{
+      .onPressed = fields_.onEdit,
+      .icon = KivIcons::edit,
+      .iconSize = 18,
+      .accessibleName = fields_.editName.empty() ? "edit " + fields_.tag : fields_.editName});
+  control_->get_accessible()->set_name(fields_.tag);
   get_accessible()->set_name(fields_.tag);
+  row_.get_accessible()->set_name(fields_.tag);
+  if (fields_.selected) {
+    showingState_ = true;
+    static_cast<Gtk::ToggleButton&>(*control_).set_active(*fields_.selected);
+    showingState_ = false;
+  }
   if (get_realized()) applyCursor();
 }
 
@@ -114,12 +157,26 @@ void KivSimpleTagsContainer::applyCursor() {
   get_window()->set_cursor(Gdk::Cursor::create(get_display(), fields_.cursor));
 }
 
+void KivSimpleTagsContainer::tap() {
+  // The toggle shows the selection it was given until the caller shows a
+  // new one; setting it back clicks it again, which is no tap.
+  if (showingState_) return;
+  if (fields_.selected) {
+    showingState_ = true;
+    static_cast<Gtk::ToggleButton&>(*control_).set_active(*fields_.selected);
+    showingState_ = false;
+  }
+  if (fields_.onTap) fields_.onTap();
+}
+
 KivSimpleTagsContainer::~KivSimpleTagsContainer() {
-  if (fade_ != 0) remove_tick_callback(fade_);
+  kivRemoveTickCallback(*this, fade_);
 }
 
 KivSimpleTags::KivSimpleTags(Fields fields) {
   set_selection_mode(Gtk::SELECTION_NONE);
+  // The tags' controls take the focus in turn, not the wrap's cursor.
+  set_can_focus(false);
   set_homogeneous(false);
   set_row_spacing(0);
   set_valign(Gtk::ALIGN_START);
@@ -130,10 +187,17 @@ KivSimpleTags::KivSimpleTags(Fields fields) {
 
 void KivSimpleTags::update(Fields fields) {
   fields_ = std::move(fields);
+  // The keyboard focus stays on the same part of the same place when tags
+  // are made anew.
+  std::optional<std::pair<std::size_t, bool>> focused;
+  const auto shown = containers();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i]->control().is_focus()) focused = {i, false};
+    if (shown[i]->editButton().button().is_focus()) focused = {i, true};
+  }
   set_column_spacing(static_cast<guint>(std::lround(fields_.spacing)));
   // A tag shown before keeps its box (which faded in once); the others come
   // and go.
-  const std::vector<KivSimpleTagsContainer*> shown = containers();
   std::size_t kept = 0;
   while (kept < shown.size() && kept < fields_.tags.size() &&
          shown[kept]->tag() == fields_.tags[kept]) {
@@ -148,13 +212,21 @@ void KivSimpleTags::update(Fields fields) {
     if (fields_.onEdit) box.onEdit = [onEdit = fields_.onEdit, tag] { onEdit(tag); };
     if (fields_.decorationBuilder) box.decoration = fields_.decorationBuilder(tag);
     if (fields_.textStyleBuilder) box.textStyle = fields_.textStyleBuilder(tag);
+    if (fields_.selectedBuilder) box.selected = fields_.selectedBuilder(tag);
+    if (fields_.editNameBuilder) box.editName = fields_.editNameBuilder(tag);
     if (i < kept) {
       shown[i]->update(std::move(box));
     } else {
-      add(*Gtk::make_managed<KivSimpleTagsContainer>(box));
+      auto* slot = Gtk::make_managed<TagSlot>(*Gtk::make_managed<KivSimpleTagsContainer>(box));
+      slot->get_accessible()->set_name(tag);
+      add(*slot);
     }
   }
   show_all();
+  if (const auto made = containers(); focused && focused->first < made.size()) {
+    KivSimpleTagsContainer& tag = *made[focused->first];
+    (focused->second ? tag.editButton().button() : tag.control()).grab_focus();
+  }
 }
 
 std::vector<KivSimpleTagsContainer*> KivSimpleTags::containers() const {

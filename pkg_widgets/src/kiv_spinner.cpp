@@ -8,6 +8,7 @@
 
 #include "pkg_icons/kiv_icon_drawing.h"
 #include "pkg_widgets/kiv_buttons.h"
+#include "pkg_widgets/kiv_screen_host.h"
 
 KivSpinner::KivSpinner(KivIcons icon, std::chrono::milliseconds duration, int size, KivColor color)
     : icon_(icon), duration_(duration), size_(size), color_(color) {
@@ -25,7 +26,7 @@ KivSpinner::KivSpinner(KivIcons icon, std::chrono::milliseconds duration, int si
 }
 
 KivSpinner::~KivSpinner() {
-  remove_tick_callback(tick_);
+  kivRemoveTickCallback(*this, tick_);
 }
 
 bool KivSpinner::on_draw(const Cairo::RefPtr<Cairo::Context>& context) {
@@ -74,7 +75,7 @@ KivTetrisAnimation::KivTetrisAnimation() {
 }
 
 KivTetrisAnimation::~KivTetrisAnimation() {
-  remove_tick_callback(tick_);
+  kivRemoveTickCallback(*this, tick_);
 }
 
 bool KivTetrisAnimation::on_draw(const Cairo::RefPtr<Cairo::Context>& context) {

@@ -27,6 +27,15 @@ TEST(KivDarkModeToggleGui, ShowsTheOtherModesIconAndFlipsAndStoresTheMode) {
   ferrowin_test::pressKey(toggle.button(), GDK_KEY_space);
   EXPECT_EQ(model.mode(), KivThemeMode::light);
   ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return toggle.shownIcon() == KivIcons::darkMode; }));
+  // Every click flips it, each on the icon made after the one before.
+  for (KivThemeMode expected : {KivThemeMode::dark, KivThemeMode::light, KivThemeMode::dark}) {
+    ferrowin_test::click(toggle.button());
+    EXPECT_EQ(model.mode(), expected);
+    ASSERT_TRUE(ferrowin_test::pumpUntil([&] {
+      return toggle.shownIcon() ==
+             (expected == KivThemeMode::dark ? KivIcons::lightMode : KivIcons::darkMode);
+    }));
+  }
   KivPreferences::registerStore(nullptr);
   std::filesystem::remove_all(file.parent_path());
 }

@@ -7,46 +7,96 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
 class KivLogViewerGui : public ::testing::Test {
  protected:
   void SetUp() override { ferrowin_test::initGtk(); }
   KivManualClock clock;
   KivLogViewerStore store{clock};
 
-  void addLines(int count, ErrorSeverity severity = ErrorSeverity::info) {
-    for (int i = 1; i <= count; ++i)
+  void addLines(int from, int to, ErrorSeverity severity = ErrorSeverity::info) {
+    for (int i = from; i <= to; ++i)
       store.actions.add.call(KivLogInfo(severity, "regel " + intToText(i)));
+  }
+  void addLines(int count) { addLines(1, count); }
+
+  // Waits until the viewer shows `message` as its last line.
+  static bool showsLast(KivLogViewer& viewer, const std::string& message) {
+    return ferrowin_test::pumpUntil([&] {
+      const auto shown = viewer.shownLines();
+      return !shown.empty() && shown.back().message == message;
+    });
+  }
+
+  // Lets the viewer's scroll timer fire and the view settle.
+  void settle() {
+    ferrowin_test::pump();
+    clock.advance(200ms);
+    ferrowin_test::pump(100ms);
   }
 };
 
-// The text of a row's message as shown (without its markup).
-std::string messageOf(const KivLogViewer::Row& row) {
-  return row.message->get_text();
+// Whether the text line holding the buffer's `line`-th line from the end
+// (0: the last) lies wholly inside the part of the log in sight.
+bool inSight(Gtk::TextView& text, int fromEnd) {
+  Gdk::Rectangle visible;
+  text.get_visible_rect(visible);
+  auto line =
+      text.get_buffer()->get_iter_at_line(text.get_buffer()->get_line_count() - 1 - fromEnd);
+  int y = 0;
+  int height = 0;
+  text.get_line_yrange(line, y, height);
+  return height > 0 && y >= visible.get_y() && y + height <= visible.get_y() + visible.get_height();
 }
 
 TEST_F(KivLogViewerGui, ShowsTheMostRecentLinesUpToTheLimitOldestFirst) {
   const struct {
     double limit;
-    int lines;
+    std::vector<int> bursts;  // lines per frame
     std::size_t shown;
     std::string first;
-  } cases[] = {{100, 30, 30, "regel 1"},
-               {100, 250, 100, "regel 151"},
-               {std::numeric_limits<double>::infinity(), 250, 250, "regel 1"}};
+  } cases[] = {{100, {30}, 30, "regel 1"},
+               {100, {250}, 100, "regel 151"},
+               {100, {80, 80}, 100, "regel 61"},
+               {100, {60, 1, 1, 100}, 100, "regel 63"},
+               {std::numeric_limits<double>::infinity(), {250}, 250, "regel 1"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.lines);
+    SCOPED_TRACE(c.shown);
+    SCOPED_TRACE(c.first);
     store.actions.clear.call();
     ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return store.isEmpty(); }));
     KivLogViewer viewer(store, clock, {.lineLimit = c.limit});
     ferrowin_test::TestWindow window(viewer, 600, 300);
-    addLines(c.lines);
-    // Lines arrive in tasks; a frame may fall between them, so wait for the last.
-    const std::string last = "regel " + intToText(c.lines);
-    ASSERT_TRUE(ferrowin_test::pumpUntil(
-        [&] { return !viewer.rows().empty() && messageOf(viewer.rows().back()) == last; }));
-    EXPECT_EQ(viewer.rows().size(), c.shown);
-    EXPECT_EQ(messageOf(viewer.rows().front()), c.first);
+    int added = 0;
+    for (const int burst : c.bursts) {
+      addLines(added + 1, added + burst);
+      added += burst;
+      // Lines arrive in tasks; a frame may fall between them, so wait for the last.
+      ASSERT_TRUE(showsLast(viewer, "regel " + intToText(added)));
+    }
+    const auto shown = viewer.shownLines();
+    EXPECT_EQ(shown.size(), c.shown);
+    EXPECT_EQ(shown.front().message, c.first);
+    // The text holds exactly the lines shown: nothing of a dropped one stays.
+    EXPECT_EQ(viewer.text().get_buffer()->get_line_count(), static_cast<int>(c.shown));
   }
+}
+
+TEST_F(KivLogViewerGui, AMessageOfSeveralLinesIsShownAndDroppedWhole) {
+  KivLogViewer viewer(store, clock, {.lineLimit = 3});
+  ferrowin_test::TestWindow window(viewer, 600, 300);
+  for (const char* message : {"a\nb", "c", "d\ne\nf", "g"})
+    store.actions.add.call(KivLogInfo(ErrorSeverity::info, message));
+  ASSERT_TRUE(showsLast(viewer, "g"));
+  const auto shown = viewer.shownLines();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].message, "c");
+  EXPECT_EQ(shown[1].message, "d\ne\nf");
+  const auto& lines = store.lines();
+  auto buffer = viewer.text().get_buffer();
+  EXPECT_EQ(buffer->get_text(),
+            lines[1].time() + "\tc\n" + lines[2].time() + "\td\ne\nf\n" + lines[3].time() + "\tg");
 }
 
 TEST_F(KivLogViewerGui, LinesWaitingForAFrameAreShownInOneRebuildAndClearEmptiesTheList) {
@@ -58,36 +108,113 @@ TEST_F(KivLogViewerGui, LinesWaitingForAFrameAreShownInOneRebuildAndClearEmpties
   ferrowin_test::pump();
   EXPECT_EQ(viewer.builds(), before);
   ferrowin_test::TestWindow window(viewer, 600, 300);
-  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.rows().size() == 20; }));
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.shownLines().size() == 20; }));
   ferrowin_test::pump();
   EXPECT_EQ(viewer.builds(), before + 1);
   store.actions.clear.call();
-  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.rows().empty(); }));
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.shownLines().empty(); }));
+  EXPECT_EQ(viewer.text().get_buffer()->get_text(), "");
 }
 
-TEST_F(KivLogViewerGui, RowsShowTimeAndMessageInTheirColoursAndWeight) {
+TEST_F(KivLogViewerGui, NewLinesLeaveTheShownTextAndTheOperatorsSelectionAlone) {
+  KivLogViewer viewer(store, clock, {});
+  ferrowin_test::TestWindow window(viewer, 600, 300);
+  addLines(40);
+  ASSERT_TRUE(showsLast(viewer, "regel 40"));
+  auto buffer = viewer.text().get_buffer();
+  // The operator has selected the message of the third line to copy it.
+  auto from = buffer->get_iter_at_line(2);
+  from.forward_find_char([](gunichar c) { return c == '\t'; });
+  from.forward_char();
+  auto to = from;
+  to.forward_to_line_end();
+  buffer->select_range(from, to);
+  const int builds = viewer.builds();
+  addLines(41, 60);
+  ASSERT_TRUE(showsLast(viewer, "regel 60"));
+  EXPECT_GT(viewer.builds(), builds);
+  Gtk::TextIter start;
+  Gtk::TextIter end;
+  ASSERT_TRUE(buffer->get_selection_bounds(start, end));
+  EXPECT_EQ(buffer->get_text(start, end), "regel 3");
+}
+
+TEST_F(KivLogViewerGui, AfterARunTheLastLinesStayInSightUntilTheOperatorScrollsBack) {
+  KivLogViewer viewer(store, clock, {.lineLimit = 100});
+  ferrowin_test::TestWindow window(viewer, 600, 300);
+  auto& text = viewer.text();
+  // The run: far more lines than the log shows at once.
+  addLines(250);
+  ASSERT_TRUE(showsLast(viewer, "regel 250"));
+  settle();
+  EXPECT_TRUE(inSight(text, 0));
+  // The run ends: every line is shown, and the closing lines come after.
+  viewer.update({.lineLimit = std::numeric_limits<double>::infinity()});
+  store.actions.add.call(KivLogInfo(ErrorSeverity::info, "Ready"));
+  store.actions.add.call(KivLogInfo(ErrorSeverity::error, "Completed with errors", true));
+  ASSERT_TRUE(showsLast(viewer, "Completed with errors"));
+  settle();
+  EXPECT_EQ(viewer.shownLines().size(), 252u);
+  EXPECT_TRUE(inSight(text, 0)) << "the verdict is out of sight";
+  EXPECT_TRUE(inSight(text, 1)) << "the ready line is out of sight";
+
+  // The operator pages back to read: a later line leaves the view where it is.
+  ferrowin_test::pressKey(text, GDK_KEY_Page_Up);
+  // The page moves in a short animation.
+  ferrowin_test::pump(500ms);
+  ASSERT_FALSE(inSight(text, 0));
+  auto adjustment = viewer.view().get_vadjustment();
+  const double position = adjustment->get_value();
+  addLines(251, 251);
+  ASSERT_TRUE(showsLast(viewer, "regel 251"));
+  settle();
+  EXPECT_NEAR(adjustment->get_value(), position, 1);
+  EXPECT_FALSE(inSight(text, 0));
+}
+
+TEST_F(KivLogViewerGui, WithoutARunNewLinesDoNotMoveTheView) {
+  KivLogViewer viewer(store, clock, {});
+  ferrowin_test::TestWindow window(viewer, 600, 300);
+  addLines(200);
+  ASSERT_TRUE(showsLast(viewer, "regel 200"));
+  settle();
+  EXPECT_EQ(viewer.view().get_vadjustment()->get_value(), 0);
+  EXPECT_FALSE(inSight(viewer.text(), 0));
+}
+
+TEST_F(KivLogViewerGui, LinesShowTimeAndMessageInTheirColoursAndWeight) {
   KivLogViewer viewer(store, clock, {});
   ferrowin_test::TestWindow window(viewer, 600, 300);
   store.actions.add.call(KivLogInfo(ErrorSeverity::error, "fout", true));
   store.actions.add.call(KivLogInfo(ErrorSeverity::warning, "let op"));
+  store.actions.add.call(KivLogInfo(ErrorSeverity::info, "klaar"));
   store.actions.add.call(KivLogInfo(ErrorSeverity::info, ""));
-  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.rows().size() == 3; }));
+  ASSERT_TRUE(ferrowin_test::pumpUntil([&] { return viewer.shownLines().size() == 4; }));
   const struct {
-    const char* colour;
+    std::uint32_t colour;
     bool bold;
-  } expected[] = {{"#dc3545", true}, {"#ffc107", false}, {"#2196f3", false}};
+  } expected[] = {{0xFFDC3545, true}, {0xFFFFC107, false}, {0xFF2196F3, false}};
+  const auto shown = viewer.shownLines();
+  auto buffer = viewer.text().get_buffer();
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    const auto& row = viewer.rows()[i];
-    EXPECT_EQ(row.time->get_text(), store.lines()[i].time());
-    const std::string time = row.time->get_label();
-    const std::string message = row.message->get_label();
-    EXPECT_NE(time.find("foreground=\"#dc3545\""), std::string::npos) << time;
-    EXPECT_NE(message.find(std::string("foreground=\"") + expected[i].colour), std::string::npos)
-        << message;
-    EXPECT_EQ(message.find("weight=\"bold\"") != std::string::npos, expected[i].bold);
+    EXPECT_EQ(shown[i].time, store.lines()[i].time());
+    EXPECT_EQ(shown[i].message, store.lines()[i].message());
+    EXPECT_EQ(shown[i].colour, KivColor(expected[i].colour));
+    EXPECT_EQ(shown[i].bold, expected[i].bold);
+    // The time is drawn in its own colour on every line.
+    bool timeColoured = false;
+    for (const auto& tag : buffer->get_iter_at_line(static_cast<int>(i)).get_tags()) {
+      if (!tag->property_foreground_set()) continue;
+      const Gdk::RGBA rgba = tag->property_foreground_rgba();
+      timeColoured = std::lround(rgba.get_red() * 255) == 0xDC &&
+                     std::lround(rgba.get_green() * 255) == 0x35 &&
+                     std::lround(rgba.get_blue() * 255) == 0x45;
+    }
+    EXPECT_TRUE(timeColoured);
   }
-  EXPECT_EQ(messageOf(viewer.rows()[2]), "") << "an empty message still has its row";
+  EXPECT_EQ(shown[3].message, "") << "an empty message still has its line";
+  EXPECT_EQ(shown[3].time, store.lines()[3].time());
 }
 
 TEST(KivLogSeverityColor, FollowsTheSeverityPosition) {

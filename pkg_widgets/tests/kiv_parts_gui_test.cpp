@@ -226,6 +226,67 @@ TEST_F(KivPartsGui, IconButtonPressesOnClickAndKeyUnlessDisabled) {
   EXPECT_EQ(presses, 2);
 }
 
+TEST_F(KivPartsGui, AClickOnTheIconPressesTheButtonAfterEveryRebuild) {
+  // The icon is the button's centre; a rebuild makes it anew inside the
+  // shown button.
+  int presses = 0;
+  KivIconButton icon({.onPressed = [&] { ++presses; }, .icon = KivIcons::add, .iconSize = 40});
+  KivFilledButton filled({.onPressed = [&] { ++presses; },
+                          .icon = KivIcons::folder,
+                          .iconSize = 40,
+                          .horizontalPadding = 4});
+  Gtk::Box box(Gtk::ORIENTATION_HORIZONTAL, 20);
+  box.pack_start(icon, false, false);
+  box.pack_start(filled, false, false);
+  TestWindow window(box);
+  for (int rebuild = 0; rebuild < 3; ++rebuild) {
+    SCOPED_TRACE(rebuild);
+    ASSERT_NE(icon.shownIcon(), nullptr);
+    ferrowin_test::click(*const_cast<KivIcon*>(icon.shownIcon()));
+    ferrowin_test::click(filled.button());
+    EXPECT_EQ(presses, 2 * (rebuild + 1));
+    icon.update({.onPressed = [&] { ++presses; }, .icon = KivIcons::add, .iconSize = 40});
+    filled.update({.onPressed = [&] { ++presses; },
+                   .icon = KivIcons::folder,
+                   .iconSize = 40,
+                   .horizontalPadding = 4});
+    ferrowin_test::pump();
+  }
+}
+
+TEST_F(KivPartsGui, DisabledButtonsAreInsensitiveAndOutOfTheKeyboardsReach) {
+  int presses = 0;
+  KivIconButton before({.onPressed = [&] { ++presses; }, .icon = KivIcons::add});
+  KivFilledButton disabled({.onPressed = [&] { ++presses; },
+                            .label = [] { return std::string("Start"); },
+                            .disabled = true});
+  KivIconButton after({.onPressed = [&] { ++presses; }, .icon = KivIcons::remove});
+  Gtk::Box box(Gtk::ORIENTATION_HORIZONTAL, 8);
+  box.pack_start(before, false, false);
+  box.pack_start(disabled, false, false);
+  box.pack_start(after, false, false);
+  TestWindow window(box);
+  AtkStateSet* states = atk_object_ref_state_set(disabled.button().get_accessible()->gobj());
+  EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_SENSITIVE));
+  EXPECT_FALSE(atk_state_set_contains_state(states, ATK_STATE_ENABLED));
+  g_object_unref(states);
+  ferrowin_test::click(disabled.button());
+  EXPECT_EQ(presses, 0);
+  // Tab from the first button passes the disabled one by.
+  ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(box.gobj()));
+  before.button().grab_focus();
+  ferrowin_test::real_input::key(GDK_KEY_Tab);
+  EXPECT_TRUE(after.button().has_focus());
+  ferrowin_test::real_input::key(GDK_KEY_space);
+  EXPECT_EQ(presses, 1);
+
+  disabled.update({.onPressed = [&] { ++presses; }, .label = [] { return std::string("Start"); }});
+  ferrowin_test::pump();
+  EXPECT_TRUE(disabled.button().is_sensitive());
+  ferrowin_test::click(disabled.button());
+  EXPECT_EQ(presses, 2);
+}
+
 TEST_F(KivPartsGui, IconButtonShowsIconAndCaptionByTheShowIconRule) {
   const struct {
     std::optional<bool> flag;
@@ -291,12 +352,21 @@ TEST_F(KivPartsGui, CheckBoxReportsTheNegatedValueAndKeepsNoState) {
   EXPECT_EQ(ferrowin_test::accessibleRole(box.button()), ATK_ROLE_CHECK_BOX);
   EXPECT_EQ(ferrowin_test::accessibleName(box.button()), "Dry run");
   EXPECT_EQ(box.shownIcon()->icon(), KivIcons::checkboxUnchecked);
+  const auto checked = [&] {
+    AtkStateSet* states = atk_object_ref_state_set(box.button().get_accessible()->gobj());
+    const bool result = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+    g_object_unref(states);
+    return result;
+  };
+  EXPECT_FALSE(checked());
   ferrowin_test::click(box.button());
   ferrowin_test::click(box.button());
   EXPECT_EQ(reported, (std::vector<bool>{true, true})) << "the caller holds the value";
+  EXPECT_FALSE(checked()) << "the state is the value shown, not the clicks";
 
   box.update({.value = true, .onChanged = [&](bool value) { reported.push_back(value); }});
   EXPECT_EQ(box.shownIcon()->icon(), KivIcons::checkboxChecked);
+  EXPECT_TRUE(checked());
   ferrowin_test::pressKey(box.button(), GDK_KEY_space);
   EXPECT_EQ(reported.back(), false);
 

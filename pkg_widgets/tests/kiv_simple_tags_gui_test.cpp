@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_widgets/kiv_simple_tags.h"
@@ -101,6 +102,69 @@ TEST_F(KivSimpleTagsGui, ATagFadesInOnceAndLaterUpdatesKeepItsBox) {
   EXPECT_EQ(boxes[0], first);
   EXPECT_EQ(boxes[1]->tag(), "C");
   EXPECT_EQ(boxes[1]->text().get_text(), "C");
+}
+
+bool hasState(Gtk::Widget& widget, AtkStateType state) {
+  AtkStateSet* states = atk_object_ref_state_set(widget.get_accessible()->gobj());
+  const bool result = atk_state_set_contains_state(states, state);
+  g_object_unref(states);
+  return result;
+}
+
+TEST_F(KivSimpleTagsGui, TagsAreTogglesTheKeyboardReachesAndTogglesInReadingOrder) {
+  std::set<std::string> selected = {"lijst B"};
+  KivSimpleTags::Fields fields{
+      .tags = {"lijst A", "lijst B", "lijst C"},
+      .onTap = [&](const std::string& tag) { taps.push_back(tag); },
+      .onEdit = [&](const std::string& tag) { edits.push_back(tag); },
+      .selectedBuilder = [&](const std::string& tag) { return selected.count(tag) > 0; },
+      .editNameBuilder = [](const std::string& tag) { return "Bewerk " + tag; }};
+  KivSimpleTags tags(fields);
+  ferrowin_test::TestWindow window(tags, 900, 300);
+  auto boxes = tags.containers();
+  ASSERT_EQ(boxes.size(), 3u);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    const std::string tag = fields.tags[i];
+    SCOPED_TRACE(tag);
+    EXPECT_EQ(ferrowin_test::accessibleRole(boxes[i]->control()), ATK_ROLE_TOGGLE_BUTTON);
+    EXPECT_EQ(ferrowin_test::accessibleName(boxes[i]->control()), tag);
+    EXPECT_EQ(hasState(boxes[i]->control(), ATK_STATE_CHECKED), selected.count(tag) > 0);
+    EXPECT_EQ(ferrowin_test::accessibleName(boxes[i]->editButton().button()), "Bewerk " + tag);
+    EXPECT_EQ(ferrowin_test::accessibleName(*boxes[i]->get_parent()), tag)
+        << "the list item holding the tag is named after it";
+  }
+
+  // The window starts on the first tag's text; then each tag's text, then
+  // its edit icon.
+  ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(tags.gobj()));
+  EXPECT_TRUE(boxes[0]->control().has_focus());
+  const std::vector<Gtk::Widget*> order = {&boxes[0]->editButton().button(), &boxes[1]->control(),
+                                           &boxes[1]->editButton().button(), &boxes[2]->control()};
+  for (Gtk::Widget* expected : order) {
+    ferrowin_test::real_input::key(GDK_KEY_Tab);
+    EXPECT_TRUE(expected->has_focus()) << ferrowin_test::accessibleName(*expected);
+  }
+  ferrowin_test::real_input::key(GDK_KEY_space);
+  ferrowin_test::real_input::key(GDK_KEY_Tab, {GDK_KEY_Shift_L});
+  EXPECT_TRUE(boxes[1]->editButton().button().has_focus());
+  ferrowin_test::real_input::key(GDK_KEY_Return);
+  ferrowin_test::real_input::key(GDK_KEY_Tab, {GDK_KEY_Shift_L});
+  ferrowin_test::real_input::key(GDK_KEY_Return);
+  EXPECT_EQ(taps, (std::vector<std::string>{"lijst C", "lijst B"}));
+  EXPECT_EQ(edits, (std::vector<std::string>{"lijst B"}));
+  EXPECT_TRUE(hasState(boxes[1]->control(), ATK_STATE_CHECKED))
+      << "the toggle shows the selection it was given until it is given another";
+
+  selected = {"lijst C"};
+  tags.update(fields);
+  boxes = tags.containers();
+  EXPECT_TRUE(boxes[1]->control().has_focus()) << "the focus stays on the tag made anew";
+  ferrowin_test::real_input::key(GDK_KEY_Tab);
+  EXPECT_TRUE(boxes[1]->editButton().button().has_focus());
+  EXPECT_FALSE(hasState(boxes[1]->control(), ATK_STATE_CHECKED));
+  EXPECT_TRUE(hasState(boxes[2]->control(), ATK_STATE_CHECKED));
+  ferrowin_test::click(boxes[0]->text());
+  EXPECT_EQ(taps.back(), "lijst A");
 }
 
 TEST(KivFadeIn, EasesInFromTransparentToOpaque) {

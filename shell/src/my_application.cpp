@@ -36,8 +36,6 @@ static void my_application_activate(GApplication* application) {
   gtk_widget_realize(GTK_WIDGET(view));
 
   register_plugins(UI_ENGINE_PLUGIN_REGISTRY(view));
-
-  gtk_widget_grab_focus(GTK_WIDGET(view));
 }
 
 static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,

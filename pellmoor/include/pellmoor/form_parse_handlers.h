@@ -58,9 +58,10 @@ class ParseBusyCount {
 // The three parse handlers of the form. Each empties its rows, reads its
 // spreadsheet away from the user-interface thread, and back on it stores
 // the rows, reports them and validates. A parse that a newer parse of the
-// same spreadsheet has overtaken stores nothing. Parser exceptions about
-// sheets and headers are reported as exceptions; other read failures end
-// the parse quietly with empty rows.
+// same spreadsheet has overtaken stores nothing. A parse that fails leaves
+// the rows empty and sends an error line naming the file and the reason;
+// parser exceptions about sheets and headers are then also shown as
+// exceptions.
 class FormParseHandlers {
  public:
   enum class Sheet { tovikWinkelExemplaren, tovikExtraBonItems, bramwickExtraBonItems };

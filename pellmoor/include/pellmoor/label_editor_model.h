@@ -50,10 +50,11 @@ class LabelEditorModel {
   // Called whenever the table is replaced (after a rename).
   void onTableReplaced(std::function<void()> listener) { onTableReplaced_ = std::move(listener); }
 
-  // The OK of the dialog: entries with an empty label are dropped, and the
-  // table becomes the customer's table in the form parameters. An emptied
-  // main label removes the main entry, so the list's label follows the
-  // built-in rules again; the list's tile label is made anew either way.
+  // The OK of the dialog: entries with an empty label, and a label typed in
+  // the row that has no word yet, are dropped, and the table becomes the
+  // customer's table in the form parameters. An emptied main label removes
+  // the main entry, so the list's label follows the built-in rules again;
+  // the list's tile label is made anew either way.
   void commit(MyFormParametersProvider& formParameters,
               const std::shared_ptr<const File>& list) const;
 

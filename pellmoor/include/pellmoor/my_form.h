@@ -121,6 +121,8 @@ class MyForm : public Gtk::Box {
   bool spreadsheetSelectorsShown_ = false;
   KivBorderContainer listArea_;
   sigc::connection windowResized_;
+  // The tiles scroll above the selection bar, which stays in sight.
+  Gtk::Box listColumn_{Gtk::ORIENTATION_VERTICAL};
   Gtk::Box listBox_{Gtk::ORIENTATION_VERTICAL};
   Gtk::ScrolledWindow listScroll_;
   KivCustomScrollBehavior listDrag_{listScroll_};

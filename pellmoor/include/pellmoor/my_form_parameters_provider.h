@@ -137,8 +137,9 @@ File settingsBaseFileOf(const Directory& root);
 
 // The job's parameters from the form: the runner's port and texts, the
 // application texts of the form's language, and the form's lists (selected
-// and not, in list order), customer, labels, rows and dry-run flag. Notifies
-// the form's listeners. Throws std::logic_error without a settings base
+// and not, in list order), customer, labels, rows and dry-run flag, and the
+// customer's chosen spreadsheets that gave no rows. Notifies the form's
+// listeners. Throws std::logic_error without a settings base
 // file or root.
 std::shared_ptr<PellmoorWorkerParameters> myWorkerParametersCallback(
     std::shared_ptr<const PellmoorText> pellmoorText, MyFormParametersProvider& formParameters,

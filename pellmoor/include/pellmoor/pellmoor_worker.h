@@ -44,6 +44,9 @@ class PellmoorWorker {
   void writeCarrierList(const Vergaren& gathering, const std::vector<Filiaal>& pickListOrder);
   // Before each list: the separator, the list's path in bold and the progress.
   void announceList(const std::filesystem::path& file, std::size_t number);
+  // At the end of the run: a warning per customer spreadsheet the job went
+  // without, and an error per output left out for a missing source file.
+  void reportWhatWasMissing(const RunOutputs& runOutputs);
 
   PellmoorWorkerParameters parameters_;
   Pause pause_;

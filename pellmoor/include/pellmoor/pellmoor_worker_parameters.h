@@ -31,6 +31,9 @@ struct PellmoorWorkerParameters : WorkerParameters {
   std::vector<TovikWinkelExemplarenData> tovikWinkelExemplarenData;
   std::vector<TovikExtraBonItemsData> tovikExtraBonItemsData;
   std::vector<BramwickExtraBonItemsData> bramwickExtraBonItemsData;
+  // The customer's spreadsheets chosen in the form whose rows the job goes
+  // without: they could not be read or gave no rows.
+  std::vector<std::filesystem::path> unusedSpreadsheets;
   // No removal of earlier outputs and no second pass.
   bool dryRunPicklists = false;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pkg_core/file_values.h"
 
@@ -30,10 +31,16 @@ class RunOutputs {
   void recordWritten(const File& file);
   bool wasWritten(const File& file) const;
 
+  // Records an output the run does not write because it would be incomplete;
+  // each is kept once, in the order first recorded.
+  void recordLeftOut(const File& file);
+  const std::vector<std::string>& leftOut() const { return leftOut_; }
+
  private:
   static std::string key(const std::filesystem::path& path);
 
   std::set<std::string> cleanedFolders_;
   std::set<std::string> leftoverFreeFolders_;
   std::set<std::string> writtenFiles_;
+  std::vector<std::string> leftOut_;
 };

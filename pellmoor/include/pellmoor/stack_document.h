@@ -19,8 +19,10 @@ nlohmann::ordered_json stackMetadata(const Sheet& sheet, int dataRow);
 // The script of one stack or print master: one page per entry of its page
 // sequence, the subject (the shop number) and the metadata map in the PDF's
 // document info. The intermediate file lies in the system's temporary folder.
-// A blank page takes the list's blank-page size; without one (no source of
-// the list has pages) it throws std::runtime_error.
+// A blank page takes the size of the page it follows, as that page stands in
+// the stack (turned with it); a blank page heading the sequence takes the
+// list's blank-page size, and without one (no source of the list has pages)
+// it throws std::runtime_error.
 std::shared_ptr<Document> createStackDocument(const std::string& subject, const File& target,
                                               const ChunkSequence& chunks,
                                               const nlohmann::ordered_json& metadata,

@@ -54,7 +54,10 @@ class Verdeling {
   // reader throws for an unreadable list, and NoPathAnnotationException or
   // NoFileAnnotationException for a list without those annotations; other
   // problems of the list become lines of `messages`. A general package's top
-  // sheet is written here at once, in a dry run too.
+  // sheet is written here at once, in a dry run too. A stack, print master
+  // or overview that would lack the pages of a missing or unreadable source
+  // file gets no document: one error line names those outputs, and the run
+  // record keeps them (RunOutputs::leftOut).
   Verdeling& read();
 
   // Second pass, before `write`: for customers that group their packages,
@@ -107,7 +110,12 @@ class Verdeling {
       const std::vector<std::shared_ptr<Document>>& documents);
 
   bool outputInsideProject() const;
+  // Registers the file's media facts once; a missing or unreadable file is
+  // reported and remembered with no pages.
   void registerSourceFile(const Sheet& sheet, int column, const File& file);
+  // Whether an output made of `sources` would lack the pages of a missing
+  // or unreadable one; such an output is recorded as left out.
+  bool leftOutForMissingSource(const File& target, const std::vector<File>& sources);
   void addDocument(const std::string& subject, const File& target, const ChunkSequence& chunks,
                    const nlohmann::ordered_json& metadata, int row);
   std::string intermediateFor(const File& target);
@@ -139,4 +147,8 @@ class Verdeling {
   bool reportedOutsideProject_ = false;
   // Whether the stacks carry shop numbers to be put in pick-list order by.
   bool hasShopNumbers_ = true;
+  // The resolved paths of the source files that are missing or unreadable.
+  std::set<std::string> missingSources_;
+  // The names of the outputs not written for want of such a file.
+  std::vector<std::string> leftOut_;
 };

@@ -1,7 +1,9 @@
 #include "pellmoor/form_parse_handlers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "pellmoor/my_form_parameters_provider.h"
 #include "pkg_core/number_text.h"
@@ -156,6 +158,34 @@ struct SheetParse {
   void (MyFormParametersProvider::*store)(std::vector<Row>);
 };
 
+// The spreadsheet's name in the form's log lines.
+Wording sheetName(FormParseHandlers::Sheet sheet) {
+  switch (sheet) {
+    case FormParseHandlers::Sheet::tovikWinkelExemplaren:
+      return {"Tovik winkel exemplaren", "Tovik shop copies"};
+    case FormParseHandlers::Sheet::tovikExtraBonItems:
+      return {"Tovik extra bon items", "Tovik extra bon items"};
+    case FormParseHandlers::Sheet::bramwickExtraBonItems:
+      break;
+  }
+  return {"Bramwick extra bon items", "Bramwick extra bon items"};
+}
+
+std::string whyNotRead(const std::exception_ptr& failure, const std::filesystem::path& path,
+                       const PellmoorText& text) {
+  std::error_code unreadable;
+  if (!std::filesystem::exists(path, unreadable)) {
+    return text.choose("het bestand bestaat niet", "the file does not exist");
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& thrown) {
+    return thrown.what();
+  } catch (...) {
+  }
+  return "unknown failure";
+}
+
 }  // namespace
 
 void FormParseHandlers::parse(Sheet sheet, std::shared_ptr<const PellmoorText> text) {
@@ -172,8 +202,9 @@ void FormParseHandlers::parse(Sheet sheet, std::shared_ptr<const PellmoorText> t
     }
     // Everything the background step needs is copied into it; the result
     // comes back to the user-interface thread.
+    const std::filesystem::path path = file->path();
     std::weak_ptr<bool> alive = alive_;
-    auto finishOnUi = [this, alive, sheet, generation, text, parser](
+    auto finishOnUi = [this, alive, sheet, generation, text, parser, path](
                           std::shared_ptr<std::vector<Row>> rows, std::exception_ptr failure) {
       const auto locked = alive.lock();
       if (!locked || !*locked) return;
@@ -183,6 +214,11 @@ void FormParseHandlers::parse(Sheet sheet, std::shared_ptr<const PellmoorText> t
         for (const FormEvent& line : result.lines) hooks_.fire(line);
         (formParameters_.*parser.store)(std::move(result.rows));
       } else if (current && failure) {
+        // The job will go without these rows: the operator is told which
+        // file and why.
+        hooks_.fire(error(sheetName(sheet).in(*text) +
+                          text->choose(" spreadsheet niet gelezen: ", " spreadsheet not read: ") +
+                          path.string() + ": " + whyNotRead(failure, path, *text)));
         try {
           std::rethrow_exception(failure);
         } catch (const MissingSheetsException&) {
@@ -192,13 +228,12 @@ void FormParseHandlers::parse(Sheet sheet, std::shared_ptr<const PellmoorText> t
         } catch (const DuplicateHeadersException&) {
           hooks_.fire({FormEvent::Kind::exception, "", failure});
         } catch (...) {
-          // A file that cannot be read at all: the rows stay empty.
+          // Reported above; the rows stay empty.
         }
       }
       busy_.end();
       hooks_.validate();
     };
-    const std::filesystem::path path = file->path();
     hooks_.inBackground([path, parser, finishOnUi, onUi = hooks_.onUiThread]() mutable {
       std::shared_ptr<std::vector<Row>> rows;
       std::exception_ptr failure;

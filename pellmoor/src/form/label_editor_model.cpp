@@ -102,7 +102,10 @@ void LabelEditorModel::removeRow(const std::string& word) {
 void LabelEditorModel::commit(MyFormParametersProvider& formParameters,
                               const std::shared_ptr<const File>& list) const {
   LabelLookup::Table kept = table_;
-  std::erase_if(kept, [](const auto& pair) { return pair.second.empty(); });
+  // A row still without a word has no key of its own; OK leaves it out.
+  const std::string keyless = keyOf("");
+  std::erase_if(kept,
+                [&](const auto& pair) { return pair.second.empty() || pair.first == keyless; });
   const std::string label = mainLabel();
   if (label.empty()) {
     formParameters.removeLabelLookupTableEntry(list, production_);

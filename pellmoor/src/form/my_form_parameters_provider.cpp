@@ -405,6 +405,18 @@ std::shared_ptr<PellmoorWorkerParameters> myWorkerParametersCallback(
   parameters->tovikWinkelExemplarenData = formParameters.tovikWinkelExemplarenData();
   parameters->tovikExtraBonItemsData = formParameters.tovikExtraBonItemsData();
   parameters->bramwickExtraBonItemsData = formParameters.bramwickExtraBonItemsData();
+  const auto unusedWhenEmpty = [&](const MyFormParametersProvider::FilePtr& file, bool empty) {
+    if (file && empty) parameters->unusedSpreadsheets.emplace_back(file->path());
+  };
+  if (parameters->customer == Customer::Tovik) {
+    unusedWhenEmpty(formParameters.tovikWinkelExemplarenFile(),
+                    parameters->tovikWinkelExemplarenData.empty());
+    unusedWhenEmpty(formParameters.tovikExtraBonItemsFile(),
+                    parameters->tovikExtraBonItemsData.empty());
+  } else if (parameters->customer == Customer::Bramwick) {
+    unusedWhenEmpty(formParameters.bramwickExtraBonItemsFile(),
+                    parameters->bramwickExtraBonItemsData.empty());
+  }
   parameters->dryRunPicklists = formParameters.dryRunPicklists();
   formParameters.notifyListeners();
   return parameters;

@@ -80,9 +80,29 @@ void PellmoorWorker::run() {
   if (parameters_.dryRunPicklists) {
     parameters_.sendPort.send(std::string("."));
     SendPortExtension::sendWarning(parameters_.sendPort, "Dry-run picklists");
-    return;
+  } else {
+    secondPass(engine, workerPort, pickListOrder, runOutputs);
   }
-  secondPass(engine, workerPort, pickListOrder, runOutputs);
+  reportWhatWasMissing(runOutputs);
+}
+
+void PellmoorWorker::reportWhatWasMissing(const RunOutputs& runOutputs) {
+  const RunnerSendPort& port = parameters_.sendPort;
+  const PellmoorText& text = *parameters_.pellmoorText;
+  if (parameters_.unusedSpreadsheets.empty() && runOutputs.leftOut().empty()) return;
+  port.send(std::string("."));
+  for (const std::filesystem::path& spreadsheet : parameters_.unusedSpreadsheets) {
+    SendPortExtension::sendWarning(
+        port, text.choose("Spreadsheet niet gebruikt, de job liep zonder zijn rijen: ",
+                          "Spreadsheet not used, the job ran without its rows: ") +
+                  spreadsheet.string());
+  }
+  for (const std::string& output : runOutputs.leftOut()) {
+    SendPortExtension::sendError(
+        port, text.choose("Niet geschreven, een bronbestand ontbreekt of is onleesbaar: ",
+                          "Not written, a source file is missing or unreadable: ") +
+                  output);
+  }
 }
 
 void PellmoorWorker::announceList(const std::filesystem::path& file, std::size_t number) {

@@ -1,5 +1,6 @@
 #include "pellmoor/run_outputs.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "pellmoor/run_leftovers.h"
@@ -19,6 +20,11 @@ void RunOutputs::recordWritten(const File& file) {
 
 bool RunOutputs::wasWritten(const File& file) const {
   return writtenFiles_.contains(key(file.path()));
+}
+
+void RunOutputs::recordLeftOut(const File& file) {
+  const std::string path = key(file.path());
+  if (std::find(leftOut_.begin(), leftOut_.end(), path) == leftOut_.end()) leftOut_.push_back(path);
 }
 
 void RunOutputs::removePreviousOutput(const std::optional<Directory>& outputDirectory,

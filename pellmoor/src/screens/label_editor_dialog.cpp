@@ -63,11 +63,18 @@ LabelEditorDialog::LabelEditorDialog(Gtk::Window* parent, LabelEditorModel model
   content_.pack_start(buttons_, Gtk::PACK_SHRINK);
   add(content_);
   rebuildRows();
-  // Closing the window by its frame is a cancel.
+  // Closing the window by its frame, or with Escape, is a cancel.
   signal_delete_event().connect([this](GdkEventAny*) {
     cancel();
     return true;
   });
+  signal_key_press_event().connect(
+      [this](GdkEventKey* key) {
+        if (key->keyval != GDK_KEY_Escape) return false;
+        cancel();
+        return true;
+      },
+      false);
   show_all();
 }
 

@@ -111,7 +111,8 @@ MyForm::MyForm(Context context)
   listScroll_.set_propagate_natural_height(true);
   listScroll_.set_max_content_height(kListAreaHeightShare * kInitialWindowHeight);
   listScroll_.add(listBox_);
-  listArea_.frame().add(listScroll_);
+  listColumn_.pack_start(listScroll_, Gtk::PACK_EXPAND_WIDGET);
+  listArea_.frame().add(listColumn_);
   pack_start(listArea_, Gtk::PACK_SHRINK);
   // The lists never take more than their share of the window's height.
   signal_hierarchy_changed().connect([this](Gtk::Widget*) {
@@ -204,8 +205,12 @@ void MyForm::rebuild() {
       .language = [runnerText] { return runnerText->languageCode(); },
   });
   rootSelector_->get_accessible()->set_name(runnerText->projectRootLabel());
-  listArea_.setTitle(
-      choose("Selecteer te verwerken spreadsheets", "Select spreadsheets to process"));
+  const std::string listTitle =
+      choose("Selecteer te verwerken spreadsheets", "Select spreadsheets to process");
+  listArea_.setTitle(listTitle);
+  listArea_.get_accessible()->set_name(listTitle);
+  listBox_.get_accessible()->set_name(listTitle);
+  listScroll_.get_accessible()->set_name(listTitle);
   listArea_.setDisabled(busy);
   rebuildSpreadsheetSelectors();
   rebuildTags();
@@ -222,6 +227,8 @@ void MyForm::rebuildSpreadsheetSelectors() {
     spreadsheetSelectors_ = {};
     shownCustomer_ = customer;
     spreadsheetSelectorsShown_ = true;
+    spreadsheetBox_.get_accessible()->set_name(choose("Klant: ", "Customer: ") +
+                                               std::string(enumName(customer)));
   }
   const std::string root = context_.form.projectRoot() ? context_.form.projectRoot()->path() : "";
   for (const CustomerSheet sheet : kSheets) {
@@ -308,6 +315,15 @@ void MyForm::rebuildTags() {
           },
       .decorationBuilder = [this](const std::string& tile) { return decorationOf(tile); },
       .textStyleBuilder = [this](const std::string& tile) { return textStyleOf(tile); },
+      .selectedBuilder =
+          [this](const std::string& tile) {
+            return context_.form.isSelected(context_.form.getFileFromTag(tile));
+          },
+      .editNameBuilder =
+          [this](const std::string& tile) {
+            return choose("Bewerk pakbon tekst", "Edit picklist text") + ": " +
+                   tile.substr(tile.find('\n') + 1);
+          },
   };
   // The tiles are made anew only when what they show has changed.
   std::string shown = (busy ? "busy " : "idle ") + kivCssColor(pageColour());
@@ -336,8 +352,16 @@ void MyForm::rebuildSelectionBar() {
                                       choose("nl", "en");
   if (shown == shownSelectionBar_) return;
   shownSelectionBar_ = shown;
+  // The keyboard focus stays on the same control of the bar made anew.
+  std::optional<std::size_t> focused;
   if (selectionBar_ != nullptr) {
-    listBox_.remove(*selectionBar_);
+    auto* window = dynamic_cast<Gtk::Window*>(get_toplevel());
+    const Gtk::Widget* focus = window != nullptr ? window->get_focus() : nullptr;
+    const auto controls = static_cast<Gtk::Container*>(selectionBar_)->get_children();
+    for (std::size_t i = 0; focus != nullptr && i < controls.size(); ++i) {
+      if (focus->is_ancestor(*controls[i])) focused = i;
+    }
+    listColumn_.remove(*selectionBar_);
     selectionBar_ = nullptr;
   }
   if (context_.form.files().empty()) return;
@@ -374,7 +398,13 @@ void MyForm::rebuildSelectionBar() {
   });
   bar->pack_start(*caption, Gtk::PACK_SHRINK);
   selectionBar_ = bar;
-  listBox_.pack_start(*bar, Gtk::PACK_SHRINK);
+  listColumn_.pack_start(*bar, Gtk::PACK_SHRINK);
+  if (focused) {
+    if (auto* control = dynamic_cast<KivIconButton*>(bar->get_children().at(*focused))) {
+      bar->show_all();
+      control->button().grab_focus();
+    }
+  }
 }
 
 void MyForm::onProjectRootSelected(const std::string& folder) {

@@ -1,6 +1,7 @@
 #include "pellmoor/stack_document.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "pkg_core/file_extension.h"
@@ -49,6 +50,22 @@ PageOrientation perFileOrientation(const PdfMediaInfo* info, PageOrientation doc
   return file;
 }
 
+// The size a merged page has in the stack: its media box, turned when the
+// player turns the page to the wanted orientation (it compares the page's
+// own trim box). Nothing for a page the facts do not describe.
+std::optional<BoxSize> placedSize(const PdfMediaInfo* info, int page, PageOrientation wanted) {
+  if (!info || info->mediaBoxes.empty()) return std::nullopt;
+  const auto index = static_cast<std::size_t>(page - 1);
+  const BoxSize& media =
+      (index < info->mediaBoxes.size() ? info->mediaBoxes[index] : info->mediaBoxes.front()).size();
+  if (index < info->trimBoxes.size() && wanted != PageOrientation::unknown) {
+    const BoxSize& trim = info->trimBoxes[index].size();
+    const PageOrientation own = orientationOf(trim.width, trim.height);
+    if (own != PageOrientation::unknown && own != wanted) return BoxSize(media.height, media.width);
+  }
+  return media;
+}
+
 }  // namespace
 
 nlohmann::ordered_json stackMetadata(const Sheet& sheet, int dataRow) {
@@ -73,21 +90,28 @@ std::shared_ptr<Document> createStackDocument(const std::string& subject, const 
       TokenList{std::make_shared<Loadfont>("Arial", "Arial.ttf", "unicode", "embedding=true")}));
   children.push_back(std::make_shared<Stylesheet>(TokenList{std::make_shared<Cdata>(
       "p {fontname=Arial fontsize=10 leading=10 encoding=unicode charref=true}")}));
+  // A blank page backs the page before it and takes its size; one that
+  // heads the sequence takes the list's blank-page size.
+  std::optional<BoxSize> previous;
   for (const auto& chunk : chunks) {
     if (chunk == ChunkInfo::zero()) {
-      const PdfMediaInfo* blank = mediaInfoCache.blankPage();
-      if (!blank) {
-        throw std::runtime_error("No page size for the blank pages of " +
-                                 FileExtension::getName(target));
+      if (!previous) {
+        const PdfMediaInfo* blank = mediaInfoCache.blankPage();
+        if (!blank) {
+          throw std::runtime_error("No page size for the blank pages of " +
+                                   FileExtension::getName(target));
+        }
+        previous = blank->mediaBoxes.front().size();
       }
       auto page = std::make_shared<Page>();
-      page->width = blank->mediaBoxes.front().size().width;
-      page->height = blank->mediaBoxes.front().size().height;
+      page->width = previous->width;
+      page->height = previous->height;
       children.push_back(page);
     } else {
-      children.push_back(std::make_shared<Mergepdf>(
-          chunk->file.path(), perFileOrientation(mediaInfoCache.find(chunk->file), orientation),
-          chunk->page));
+      const PdfMediaInfo* info = mediaInfoCache.find(chunk->file);
+      const PageOrientation wanted = perFileOrientation(info, orientation);
+      previous = placedSize(info, chunk->page, wanted);
+      children.push_back(std::make_shared<Mergepdf>(chunk->file.path(), wanted, chunk->page));
     }
   }
   auto document =

@@ -70,7 +70,20 @@ Verdeling& Verdeling::read() {
   const bool endsBeforeHeader =
       sheet.getRowCount() == VerdelingExtension::findFirstDataRowIndex(sheet) - 1 &&
       VerdelingExtension::findPathAnnotationColumnIndex(sheet) >= 0;
-  if (!endsBeforeHeader) _doProcess(sheet);
+  if (endsBeforeHeader) return *this;
+  leftOut_.clear();
+  _doProcess(sheet);
+  if (!leftOut_.empty()) {
+    std::string names;
+    for (const std::string& name : leftOut_) names += (names.empty() ? "" : ", ") + name;
+    addError(
+        "niet geschreven, want er zouden pagina's van ontbrekende of onleesbare "
+        "bronbestanden aan ontbreken: " +
+            names,
+        "not written, as they would lack the pages of missing or unreadable source "
+        "files: " +
+            names);
+  }
   return *this;
 }
 
@@ -126,6 +139,7 @@ void Verdeling::registerSourceFile(const Sheet& sheet, int column, const File& f
   if (!fs::is_regular_file(path, error)) {
     addError("bronbestand bestaat niet: " + path + where,
              "source file does not exist: " + path + where);
+    missingSources_.insert(path);
     mediaInfoCache_.put(file, PdfMediaInfo({}, {}, 0));
     return;
   }
@@ -134,8 +148,19 @@ void Verdeling::registerSourceFile(const Sheet& sheet, int column, const File& f
   } catch (const std::exception& failure) {
     addError("bronbestand is niet te lezen: " + path + where + ": " + failure.what(),
              "source file cannot be read: " + path + where + ": " + failure.what());
+    missingSources_.insert(path);
     mediaInfoCache_.put(file, PdfMediaInfo({}, {}, 0));
   }
+}
+
+bool Verdeling::leftOutForMissingSource(const File& target, const std::vector<File>& sources) {
+  const bool incomplete = std::any_of(sources.begin(), sources.end(), [&](const File& source) {
+    return missingSources_.contains(FileExtension::resolvedPath(source));
+  });
+  if (!incomplete) return false;
+  leftOut_.push_back(FileExtension::getName(target));
+  runOutputs_.recordLeftOut(target);
+  return true;
 }
 
 void Verdeling::addDocument(const std::string& subject, const File& target,

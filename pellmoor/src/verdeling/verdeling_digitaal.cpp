@@ -141,6 +141,11 @@ void Verdeling::_createDocumentDigitaal(Sheet& sheet, const Annotations& annotat
     if (!shop.empty() && !chunks.empty()) {
       vergaren_.addVergaarInfo(shop, {outputText, key, "Filiaal specifiek", "", extra});
     }
+    // The pick lists and the carrier's list still follow the distribution;
+    // only the incomplete stack is not written.
+    std::vector<File> sources;
+    for (const FileInfo& info : content.files) sources.push_back(info.file);
+    if (leftOutForMissingSource(target, sources)) continue;
     addDocument(shop, target, chunks, stackMetadata(sheet, row), row);
   }
 }
@@ -240,6 +245,7 @@ std::optional<Sheet> Verdeling::_getOptimizedSheetV2(const Sheet& sheet) {
   // (only the fronts of double-sided pages).
   const MediaSides sides = VerdelingExtension::getMediaSides(sheet);
   std::int64_t sheets = 0;
+  bool sourceMissing = false;
   for (int column = newFirst + 1; column < optimized.getColumnCount(); ++column) {
     if (isHeader(optimized, column, "@topvel") || isHeader(optimized, column, "@merge")) continue;
     const std::int64_t amount = StringExtension::toInt(optimized.getCell(firstMember + 1, column));
@@ -247,12 +253,22 @@ std::optional<Sheet> Verdeling::_getOptimizedSheetV2(const Sheet& sheet) {
     const File source =
         VerdelingFiles::sourceFile(optimized, File(file_.string()), kFirstDataRow, column);
     registerSourceFile(optimized, column, source);
+    sourceMissing = sourceMissing || missingSources_.contains(FileExtension::resolvedPath(source));
     int pages = mediaInfoCache_.pageCount(source);
     if (sides == MediaSides::dzab) pages /= 2;
     sheets += amount * pages;
   }
+  const File topvelFile = FileExtension::withParent(
+      File("TOPVEL_Algemeen_pakket_" + count + "x printen.pdf"), FileExtension::parent(reference));
 
-  if (sheets != 0) {
+  if (sourceMissing) {
+    // The top sheet would count pages that are not there. It counts as
+    // missing itself, so the general package's stack, which lacks those
+    // pages anyway, is left out with it.
+    FileExtension::deleteSyncIfExists(topvelFile);
+    missingSources_.insert(FileExtension::resolvedPath(topvelFile));
+    mediaInfoCache_.put(topvelFile, PdfMediaInfo({}, {}, 0));
+  } else if (sheets != 0) {
     const std::string productionWord = VerdelingExtension::getMediaProductionString(optimized);
     const MediaProduction production = VerdelingExtension::getMediaProduction(optimized);
     const std::string route =
@@ -277,9 +293,6 @@ std::optional<Sheet> Verdeling::_getOptimizedSheetV2(const Sheet& sheet) {
                          : std::string()) +
                     "</dw>"},
                "\n");
-    const File topvelFile =
-        FileExtension::withParent(File("TOPVEL_Algemeen_pakket_" + count + "x printen.pdf"),
-                                  FileExtension::parent(reference));
     documents_.push_back(_createTopvel(topvelFile, sides, *referenceInfo, markup));
   } else {
     messages.push_back(".");

@@ -112,6 +112,9 @@ void Verdeling::_createDocumentPrintMasters(const Sheet& sheet, const Annotation
       vergaren_.addVergaarInfo(shop, {outputText, fileName, fileName, intToText(amount) + "x",
                                       distinctSorted(nameWords(fileName))});
     }
+    // The gathering still follows the distribution; only the incomplete
+    // print master is not written.
+    if (leftOutForMissingSource(target, {source})) continue;
     addDocument("", target,
                 sequences._createChunkedInfo(annotations.sides, annotations.production,
                                              {FileInfo{1, source}}),
@@ -131,6 +134,8 @@ void Verdeling::_createOverview(const Sheet& sheet, const Annotations& annotatio
   if (!parameters_.dryRunPicklists && !runOutputs_.wasWritten(target)) {
     FileExtension::deleteSyncIfExists(target);
   }
+  // An earlier overview goes also when this one is left out.
+  if (leftOutForMissingSource(target, files)) return;
 
   const std::string production =
       StringExtension::capitalizeFirst(StringExtension::afterLast(annotations.fileAnnotation, "+"));

@@ -4,10 +4,15 @@
 Starts ferrowin on a copy of the Tovik example project in a private desktop
 with an accessibility bus, chooses the shop-copies spreadsheet in its file
 dialog, selects the two distribution lists, starts the job and waits for it
-to end, then reads what the job wrote with qpdf and pdfinfo. Scenarios:
-"run" (all outputs), "dry-run" (no stacks or print masters), "abort"
-(abort during the run) and "missing-root" (a root that is no folder). Screenshots of the form and of the finished run are
-saved in the artefacts folder.
+to end, then reads what the job wrote with qpdf and pdfinfo. The controls are
+found in the accessibility tree and used through real pointer clicks and key
+presses. Scenarios: "run" (all outputs), "dry-run" (no stacks or print
+masters), "abort" (abort during the run), "missing-root" (a root that is no
+folder), "keyboard" (the dry run without any pointer event, the label editor
+opened and cancelled on the way) and "screen-reader" (the form's accessible
+tree names every control and its states; the dump is saved). Screenshots of
+the form and of the finished run are saved in the artefacts folder. A GTK
+critical on the program's standard error fails every scenario.
 
 Usage: ferrowin_e2e.py SCENARIO BUNDLE_DIR EXAMPLES_DIR ARTEFACTS_DIR
 """
@@ -20,11 +25,21 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "test_support"))
 from desktop_session import DesktopSession  # noqa: E402
 
 PROJECT = "orders/2027/Tovik/week03/voorjaarsactie"
 SHOP_COPIES = "klant/Tovik_winkelexemplaren_week03.xlsx"
+# The texts the program shows in its language of the moment (Dutch unless
+# the operator chose English).
+SHOP_COPIES_BUTTON = r"^(Select Tovik shop copies spreadsheet|Selecteer Tovik winkel exemplaren " \
+    r"spreadsheet)$"
+SHOP_COPIES_ROWS = r"(Tovik shop copies from spreadsheet|Tovik winkel exemplaren uit " \
+    r"spreadsheet): \d+"
+EDITOR = r"^(Edit picklist text|Bewerk pakbon tekst)$"
+START = r"^(start processing|start verwerking)$"
 LISTS = ["voorjaarsactie/kaarten, A5, 148x210, DZZB, digitaal",
          "voorjaarsactie/folder, A4, 210x297, DZBL, offset"]
 
@@ -93,36 +108,31 @@ class Operator:
         return node.getState().contains(self.pyatspi.STATE_SENSITIVE)
 
     def click(self, node):
-        extents = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
-        x = extents.x + extents.width // 2
-        y = extents.y + extents.height // 2
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
-                       check=True)
-
-    def press(self, node):
-        node.queryAction().doAction(0)
+        gui_operator.click(node)
 
     def log_lines(self, app):
-        log = self.named(app, "^Log$")
+        """The log's messages: it is one text of lines, each its time, a tab
+        and its message."""
+        log = self.find(app, lambda n: n.name == "Log" and n.getRoleName() == "text", first=True)
         if log is None:
             return []
-        return [n.name for n in self.find(log, lambda n: n.getRoleName() == "label")]
+        text = log.queryText().getText(0, -1)
+        return [line.split("\t", 1)[-1] for line in text.split("\n")]
 
 
 def choose_in_file_dialog(operator, app, path):
     dialog = wait_for("the file dialog", lambda: operator.find(
         app, lambda n: n.getRoleName() == "file chooser" and operator.showing(n), first=True))
-    extents = dialog.queryComponent().getExtents(operator.pyatspi.DESKTOP_COORDS)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 40), str(extents.y + 40)],
-                   check=True)
-    subprocess.run(["xdotool", "key", "ctrl+l"], check=True)
-    # The location entry completes while one types: the path is put in whole.
-    entry = wait_for("the location entry", lambda: operator.find(
+    gui_operator.focus_window(gui_operator.window_of(dialog).name)
+    gui_operator.key("ctrl+l")
+    wait_for("the location entry", lambda: operator.find(
         dialog, lambda n: n.getRoleName() == "text" and operator.showing(n) and
         n.getState().contains(operator.pyatspi.STATE_EDITABLE), first=True))
-    entry.queryEditableText().setTextContents(path)
+    # The location entry completes while one types; the completion it
+    # offers after the last key is selected and goes with Delete.
+    gui_operator.type_text(path)
     time.sleep(0.3)
-    subprocess.run(["xdotool", "key", "Return"], check=True)
+    gui_operator.key("Delete", "Return")
     wait_for("the file dialog to close", lambda: not operator.find(
         app, lambda n: n.getRoleName() == "file chooser" and operator.showing(n), first=True))
 
@@ -203,6 +213,125 @@ def kinds(files):
     }
 
 
+def check_no_criticals(artefacts):
+    with open(os.path.join(artefacts, "ferrowin.log"), encoding="utf-8", errors="replace") as log:
+        found = gui_operator.criticals(log.read())
+    if found:
+        raise Failure("GTK criticals:\n" + "\n".join(found))
+
+
+def tab_to(app, test, limit=80, backwards=False):
+    """Presses Tab (or Shift+Tab) until the control with the keyboard focus
+    passes `test`; returns it."""
+    for _ in range(limit):
+        gui_operator.key("shift+Tab" if backwards else "Tab")
+        # A control made of parts (the language menu's button) may tell
+        # assistive technology nothing of its focus.
+        time.sleep(0.2)
+        node = gui_operator.focused(app)
+        if node is not None and test(node):
+            return node
+    raise Failure("the Tab key never reached the control")
+
+
+def tile_of(operator, app, tag):
+    return wait_for("the tile of " + tag, lambda: operator.named(
+        app, "\n" + re.escape(tag) + "$", role="toggle button"))
+
+
+def checked(node):
+    return gui_operator.has_state(node, gui_operator.pyatspi.STATE_CHECKED)
+
+
+def choose_by_pointer(operator, app, project, scenario):
+    """The shop copies in the file dialog, the lists and dry run, by clicks."""
+    chooser = wait_for("the shop-copies selector", lambda: operator.named(
+        app, SHOP_COPIES_BUTTON, role="push button"))
+    operator.click(chooser)
+    choose_in_file_dialog(operator, app, os.path.join(project, SHOP_COPIES))
+    wait_for("the shop-copies rows in the log", lambda: any(
+        re.match(SHOP_COPIES_ROWS, line) for line in operator.log_lines(app)))
+    for tag in LISTS:
+        operator.click(tile_of(operator, app, tag))
+        wait_for("the tile of %s checked" % tag, lambda: checked(tile_of(operator, app, tag)))
+    if scenario == "dry-run":
+        operator.click(operator.named(app, "^Dry-run picklists$", role="check box"))
+        wait_for("dry run checked", lambda: checked(
+            operator.named(app, "^Dry-run picklists$", role="check box")))
+
+
+def choose_by_keyboard(operator, app, project, artefacts, session):
+    """The same by keys alone: the window is given the keyboard (a window
+    manager's work), then Tab, Space, Return and Escape do the rest; the
+    label editor is opened and cancelled on the way."""
+    # The form takes no keys while it reads the project's spreadsheets.
+    wait_for("the form ready", lambda: operator.enabled(operator.named(
+        app, SHOP_COPIES_BUTTON, role="push button")))
+    tile_of(operator, app, LISTS[0])
+    time.sleep(1)
+    gui_operator.focus_window("Pellmoor")
+    time.sleep(0.5)
+    tab_to(app, lambda n: re.match(SHOP_COPIES_BUTTON, n.name or ""))
+    gui_operator.key("Return")
+    choose_in_file_dialog(operator, app, os.path.join(project, SHOP_COPIES))
+    wait_for("the shop-copies rows in the log", lambda: any(
+        re.match(SHOP_COPIES_ROWS, line) for line in operator.log_lines(app)))
+    wait_for("the form ready", lambda: operator.enabled(operator.named(
+        app, SHOP_COPIES_BUTTON, role="push button")))
+    gui_operator.focus_window("Pellmoor")
+    for tag in LISTS:
+        tab_to(app, lambda n: (n.name or "").endswith("\n" + tag))
+        gui_operator.key("space")
+        wait_for("the tile of %s checked" % tag, lambda: checked(tile_of(operator, app, tag)))
+    tab_to(app, lambda n: n.name == "Dry-run picklists")
+    gui_operator.key("space")
+    wait_for("dry run checked", lambda: checked(
+        operator.named(app, "^Dry-run picklists$", role="check box")))
+    session.screenshot(os.path.join(artefacts, "focus-on-dry-run.png"))
+    # The label editor of the first list: opened with Return, closed with
+    # Escape, changing nothing.
+    tab_to(app, lambda n: re.match(EDITOR[:-1] + ": " + re.escape(LISTS[0]) + "$", n.name or ""),
+           backwards=True)
+    gui_operator.key("Return")
+    editor = wait_for("the label editor", lambda: operator.named(app, EDITOR, role="frame"))
+    time.sleep(0.3)
+    session.screenshot(os.path.join(artefacts, "label-editor.png"))
+    gui_operator.focus_window(editor.name)
+    gui_operator.key("Escape")
+    wait_for("the label editor to close", lambda: operator.named(
+        app, EDITOR, role="frame") is None)
+    gui_operator.focus_window("Pellmoor")
+
+
+def screen_reader(operator, app, artefacts, session):
+    """The form as a screen reader meets it: every control named, with its
+    role and states; the tree is saved beside the screenshot."""
+    window = gui_operator.window_of(tile_of(operator, app, LISTS[0]))
+    form = operator.named(app, "^form$")
+    start = operator.named(app, START, role="push button")
+    if start is None or gui_operator.has_state(start, gui_operator.pyatspi.STATE_SENSITIVE):
+        raise Failure("Start reports itself enabled with nothing selected")
+    operator.click(tile_of(operator, app, LISTS[1]))
+    wait_for("the chosen tile checked", lambda: checked(tile_of(operator, app, LISTS[1])))
+    time.sleep(0.5)
+    dump = gui_operator.tree_dump(window)
+    with open(os.path.join(artefacts, "accessible-tree.txt"), "w", encoding="utf-8") as out:
+        out.write(dump)
+    session.screenshot(os.path.join(artefacts, "form.png"))
+    for expected in (r"toggle button '%s' \[checked" % re.escape(
+                         tile_of(operator, app, LISTS[1]).name.replace("\n", "\\n")),
+                     r"check box 'Dry-run picklists' \[sensitive",
+                     r"push button '%s: %s'" % (EDITOR[1:-1], re.escape(LISTS[0]))):
+        if not re.search(expected, dump):
+            raise Failure("the accessible tree lacks " + expected)
+    if checked(tile_of(operator, app, LISTS[0])):
+        raise Failure("a tile not chosen reports itself checked")
+    faults = gui_operator.nameless(form)
+    if faults:
+        raise Failure("nameless controls or parts holding one:\n" + "\n".join(faults))
+    gui_operator.close_window("Pellmoor")
+
+
 def main():
     scenario, bundle, examples, artefacts = sys.argv[1:5]
     artefacts = os.path.join(artefacts, scenario)
@@ -213,6 +342,8 @@ def main():
     program = None
     try:
         import pyatspi
+        global gui_operator
+        import gui_operator
         operator = Operator(pyatspi)
         project, environment = example_project(examples, work)
         root = os.path.join(project, "nowhere") if scenario == "missing-root" else project
@@ -227,49 +358,47 @@ def main():
                 app, "^(Project root|Project basis): "))
             if shown.name.split(": ", 1)[1]:
                 raise Failure("the form shows a root: " + shown.name)
-            if operator.find(app, lambda n: n.getRoleName() == "push button" and
+            if operator.find(app, lambda n: n.getRoleName() == "toggle button" and
                              "\n" in (n.name or ""), first=True):
                 raise Failure("tiles are shown without a root")
             session.screenshot(os.path.join(artefacts, "form.png"))
+            gui_operator.close_window("Pellmoor")
+            program.wait(timeout=30)
+            check_no_criticals(artefacts)
             print("%s: passed" % scenario)
             return 0
         # The project root of the command line: its customer in the log.
         wait_for("the customer line", lambda: any(
             line.startswith("Customer: Tovik") or line.startswith("Klant: Tovik")
             for line in operator.log_lines(app)))
-
-        # The shop copies, chosen in the file dialog.
-        chooser = wait_for("the shop-copies selector", lambda: operator.named(
-            app, "^Select Tovik shop copies spreadsheet$|^Selecteer Tovik winkel exemplaren",
-            role="push button"))
-        operator.press(chooser)
-        choose_in_file_dialog(operator, app, os.path.join(project, SHOP_COPIES))
-        wait_for("the shop-copies rows in the log", lambda: any(
-            re.match(r"(Tovik shop copies from spreadsheet|Tovik winkel exemplaren uit "
-                     r"spreadsheet): \d+", line) for line in operator.log_lines(app)))
-
-        for tag in LISTS:
-            tile = wait_for("the tile of " + tag, lambda: operator.named(
-                app, "\n" + re.escape(tag) + "$", role="push button"))
-            operator.click(tile)
-            time.sleep(0.3)
-        if scenario == "dry-run":
-            operator.press(operator.named(app, "^Dry-run picklists$", role="check box"))
-            time.sleep(0.3)
+        if scenario == "screen-reader":
+            screen_reader(operator, app, artefacts, session)
+            program.wait(timeout=30)
+            check_no_criticals(artefacts)
+            print("%s: passed" % scenario)
+            return 0
+        if scenario == "keyboard":
+            choose_by_keyboard(operator, app, project, artefacts, session)
+        else:
+            choose_by_pointer(operator, app, project, scenario)
         time.sleep(0.5)
         session.screenshot(os.path.join(artefacts, "form.png"))
 
         run_log = os.path.join(project, "stacks voorjaarsactie.log")
         started = time.time() - 1
-        operator.press(operator.named(app, "^start processing$|^start verwerking$",
-                                      role="push button"))
+        start = operator.named(app, START, role="push button")
+        if scenario == "keyboard":
+            tab_to(app, lambda n: n.name == start.name)
+            gui_operator.key("Return")
+        else:
+            operator.click(start)
         if scenario == "abort":
             abort = wait_for("the abort button", lambda: (lambda b: b if b and operator.enabled(b)
                                                          else None)(operator.named(
                 app, "^abort processing$|^stop verwerking$", role="push button")))
             wait_for("the first list under way", lambda: any(
                 "kaarten" in line or "folder" in line for line in operator.log_lines(app)))
-            operator.press(abort)
+            operator.click(abort)
         wait_for("the run's log file", lambda: os.path.exists(run_log), timeout=600)
         time.sleep(1.0)
         session.screenshot(os.path.join(artefacts, "finished.png"))
@@ -295,7 +424,7 @@ def main():
                     raise Failure("no %s were written" % kind)
             if "Completed with errors" in text or "Voltooid met fouten" in text:
                 raise Failure("the run reported errors:\n" + text)
-        elif scenario == "dry-run":
+        elif scenario in ("dry-run", "keyboard"):
             if found["stacks"] or found["print masters"]:
                 raise Failure("a dry run wrote stacks or print masters")
             for kind in ("pick lists", "carrier lists"):
@@ -306,6 +435,9 @@ def main():
                 raise Failure("the run's log does not say it was aborted:\n" + text)
             if not found["pick lists"] or not found["carrier lists"]:
                 raise Failure("an aborted run still writes the pick lists and carrier list")
+        gui_operator.close_window("Pellmoor")
+        program.wait(timeout=30)
+        check_no_criticals(artefacts)
         print("\n".join(report))
         print("%s: passed" % scenario)
         return 0

@@ -2,6 +2,8 @@
 // real engine, the outputs checked with pdfinfo, pdftotext and qpdf. Source
 // PDFs are made by Ghostscript; each page shows one word.
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -432,4 +434,69 @@ TEST(VerdelingEngine, GeneralPackagesOfTwoListsKeepTheirOwnTopSheets) {
   ASSERT_EQ(b.size(), 2u);
   EXPECT_THAT(b[0], HasSubstr("1kaart"));
   EXPECT_EQ(b[1], "POSTER");
+}
+
+// The general package's top sheet counts the sheets a member receives: the
+// pages of each shared print file times its amount, halved for DZ where a
+// sheet carries two pages. A count of 0 makes no general package.
+TEST(VerdelingEngine, GeneralPackageSheetCountHalvesDzPagesAndAZeroCountMakesNone) {
+  const struct {
+    std::string sides;
+    std::vector<std::string> pages;  // of the shared print file
+    std::string amount;              // of both print files for the two members
+    std::string count;               // on the top sheet; "" for no general package
+  } cases[] = {
+      {"DZ", {"F1", "F2", "F3", "F4"}, "3", "6kaarten"},
+      {"DZ", {"F1", "F2"}, "1", "1kaart"},
+      {"DZ", {"F1"}, "2", ""},
+      {"EZ", {"F1", "F2"}, "0", ""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.sides + " " + test.amount + " x " +
+                 intToText(static_cast<std::int64_t>(test.pages.size())));
+    EngineProject project;
+    for (const char* shop : {"4711", "4720", "4730"}) {
+      project.source("topvel_" + std::string(shop) + ".pdf", {"TOP" + std::string(shop)});
+    }
+    project.source("folder.pdf", test.pages);
+    project.source("poster.pdf", {"POSTER"});
+    const auto list = project.writeList(
+        "lists/w12_verdeling.tsv",
+        {{"", "", "", "@path+stacks", "pdf", "pdf", "pdf"},
+         {"@vokId", "@vokLink", "@vokDescription", "@file+" + test.sides + "+digitaal", "@topvel",
+          "folder.pdf", "poster.pdf"},
+         {"4711", "L1", "A", "STACK_4711.pdf", "topvel_4711.pdf", test.amount, test.amount},
+         {"4720", "L2", "B", "STACK_4720.pdf", "topvel_4720.pdf", test.amount, test.amount},
+         {"4730", "L3", "C", "STACK_4730.pdf", "topvel_4730.pdf", "5", "0"}});
+    project.job.parameters.dryRunPicklists = true;
+    const auto messages = project.pass({list}, false);
+
+    const fs::path topvel = project.root() / "lists/pdf/TOPVEL_Algemeen_pakket_2x printen.pdf";
+    const std::string optimized = readText(project.root() / "vergaren/w12_verdeling_optimized.tsv");
+    if (!test.count.empty()) {
+      ASSERT_TRUE(fs::exists(topvel));
+      // A DZ top sheet has a back as well; the count stands on its front,
+      // followed by the list's format line.
+      const auto top = pdf_files::pageWords(topvel);
+      ASSERT_FALSE(top.empty());
+      EXPECT_THAT(top[0], HasSubstr(test.count + "stacks," +
+                                    (test.sides == "DZ" ? std::string("DZAB") : test.sides)));
+      EXPECT_THAT(messages, Not(Contains(HasSubstr("TotaalOplage"))));
+      EXPECT_THAT(optimized, HasSubstr("Algemeen_pakket_2x printen.pdf"));
+      continue;
+    }
+    const std::string sides = test.sides == "DZ" ? "dzab" : "ez";
+    const std::vector<std::string> warning = {
+        ".", "WARNING TotaalOplage resolved to zero so no Algemeen pakket is generated",
+        "WARNING Is your MediaSides marker correct in the @file+mediasides tag (it is now " +
+            sides + ")?",
+        "."};
+    EXPECT_NE(std::search(messages.begin(), messages.end(), warning.begin(), warning.end()),
+              messages.end())
+        << testing::PrintToString(messages);
+    EXPECT_FALSE(fs::exists(topvel));
+    // The general-package row is taken out again; the members stay marked.
+    EXPECT_THAT(optimized, Not(HasSubstr("Algemeen_pakket")));
+    EXPECT_THAT(optimized, HasSubstr("Algemeen pakket\tSTACK_4711.pdf"));
+  }
 }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <map>
 
 #include "../test_folder.h"
 #include "pellmoor/my_form_parameters_provider.h"
 #include "pkg_data_parser/data_parser_exceptions.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 TovikWinkelExemplarenData shopCopy(const std::string& shop, const std::string& promotion) {
   TovikWinkelExemplarenData row;
@@ -163,25 +167,62 @@ TEST_F(FormParseHandlersTest, anOvertakenParseStoresNothing) {
   EXPECT_EQ(busy, (std::vector<bool>{true, false}));
 }
 
-TEST_F(FormParseHandlersTest, sheetAndHeaderFailuresAreShownOtherFailuresEndQuietly) {
-  form.setTovikExtraBonItemsFile(write("dubbel.csv", "Relatienummer winkel,A,A\n1,2,3\n"));
-  handlers.parse(FormParseHandlers::Sheet::tovikExtraBonItems, english);
-  finish(0);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].kind, FormEvent::Kind::exception);
-  EXPECT_THROW(std::rethrow_exception(events[0].exception), DuplicateHeadersException);
+TEST_F(FormParseHandlersTest, aFailedParseNamesTheFileAndWhyAndLeavesNoRows) {
+  using Sheet = FormParseHandlers::Sheet;
+  const struct {
+    Sheet sheet;
+    std::string name;
+    std::string bytes;  // none: the file does not exist
+    std::string line;   // the error line after the path and ": "
+    bool alsoShownAsException;
+  } cases[] = {
+      {Sheet::tovikExtraBonItems, "dubbel.csv", "Relatienummer winkel,A,A\n1,2,3\n", "", true},
+      {Sheet::bramwickExtraBonItems, "old.xls", "x", "Unhandled format '.xls'.", false},
+      {Sheet::tovikWinkelExemplaren, "gone.xlsx", "", "the file does not exist", false},
+      {Sheet::tovikWinkelExemplaren, "kapot.xlsx", "PK\x03\x04 not really a workbook", "", false},
+  };
+  const std::map<Sheet, std::string> names = {
+      {Sheet::tovikWinkelExemplaren, "Tovik shop copies"},
+      {Sheet::tovikExtraBonItems, "Tovik extra bon items"},
+      {Sheet::bramwickExtraBonItems, "Bramwick extra bon items"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    events.clear();
+    const fs::path path =
+        test.bytes.empty() ? folder.file(test.name) : folder.write(test.name, test.bytes);
+    const auto file = std::make_shared<const File>(path.string());
+    switch (test.sheet) {
+      case Sheet::tovikWinkelExemplaren:
+        form.setTovikWinkelExemplarenFile(file);
+        break;
+      case Sheet::tovikExtraBonItems:
+        form.setTovikExtraBonItemsFile(file);
+        break;
+      case Sheet::bramwickExtraBonItems:
+        form.setBramwickExtraBonItemsFile(file);
+        break;
+    }
+    handlers.parse(test.sheet, english);
+    finish(0);
 
-  events.clear();
-  form.setBramwickExtraBonItemsFile(write("old.xls", "x"));
-  handlers.parse(FormParseHandlers::Sheet::bramwickExtraBonItems, english);
-  finish(0);
-  form.setTovikWinkelExemplarenFile(
-      std::make_shared<const File>(folder.file("gone.xlsx").string()));
-  handlers.parse(FormParseHandlers::Sheet::tovikWinkelExemplaren, english);
-  finish(0);
-  EXPECT_TRUE(events.empty());
+    ASSERT_EQ(events.size(), test.alsoShownAsException ? 2u : 1u);
+    EXPECT_EQ(events[0].kind, FormEvent::Kind::error);
+    const std::string start =
+        names.at(test.sheet) + " spreadsheet not read: " + path.string() + ": ";
+    EXPECT_TRUE(events[0].text.starts_with(start)) << events[0].text;
+    EXPECT_GT(events[0].text.size(), start.size()) << "a reason follows";
+    if (!test.line.empty()) {
+      EXPECT_EQ(events[0].text, start + test.line);
+    }
+    if (test.alsoShownAsException) {
+      EXPECT_EQ(events[1].kind, FormEvent::Kind::exception);
+      EXPECT_THROW(std::rethrow_exception(events[1].exception), DuplicateHeadersException);
+    }
+  }
+  EXPECT_TRUE(form.tovikWinkelExemplarenData().empty());
+  EXPECT_TRUE(form.tovikExtraBonItemsData().empty());
   EXPECT_TRUE(form.bramwickExtraBonItemsData().empty());
-  EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false, true, false}));
+  EXPECT_EQ(busy, (std::vector<bool>{true, false, true, false, true, false, true, false}));
 }
 
 TEST_F(FormParseHandlersTest, resultsAfterTheFormIsGoneAreDropped) {

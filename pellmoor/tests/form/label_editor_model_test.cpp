@@ -121,4 +121,20 @@ TEST_F(LabelEditorCommit, okWithEmptiedLabelsRemovesThoseEntries) {
   EXPECT_FALSE(form.getLabelFromFile(list).empty());
 }
 
+TEST_F(LabelEditorCommit, okIgnoresARowThatHasNoWordYet) {
+  LabelEditorModel model = LabelEditorModel::forTile(form, tile);
+  model.setMainLabel("Lentefolder");
+  model.addRow();
+  model.setRowLabel("", "Zonder sleutel");
+  model.commit(form, list);
+
+  // Stored under the bare "digitaal_" it would be the longest key matching
+  // every product of the list and take over all its labels.
+  for (const auto& [key, label] : form.getLabelLookupTable()) {
+    EXPECT_NE(key, "digitaal_") << label;
+    EXPECT_NE(label, "Zonder sleutel") << key;
+  }
+  EXPECT_EQ(form.getLabelFromFile(list), "Lentefolder");
+}
+
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "../test_folder.h"
+#include "answering_dialogs.h"
 #include "ferrowin_test/gtk_test.h"
 #include "pellmoor/label_editor_dialog.h"
 #include "pkg_core/file_extension.h"
@@ -31,17 +33,6 @@ class Preferences : public IApplication {
   std::string getCookie(const std::string& key) override { return values[key]; }
   void setCookie(const std::string& key, const std::string& value) override { values[key] = value; }
   std::map<std::string, std::string> values;
-};
-
-// Dialogs that answer at once with the next prepared path.
-class AnsweringDialogs : public KivPathDialogs {
- public:
-  void pickFile(const std::string&, const std::string&, const std::vector<std::string>&,
-                Done done) override {
-    done(next, nullptr);
-  }
-  void pickDirectory(const std::string&, Done done) override { done(next, nullptr); }
-  std::optional<std::string> next;
 };
 
 const char* const kList =
@@ -345,6 +336,127 @@ TEST_F(MyFormGui, aGenericProjectShowsNoSpreadsheetSelectorsAndClearingEmptiesRo
   }
   ASSERT_NE(formView->tags(), nullptr);
   EXPECT_EQ(formView->tags()->containers().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+std::string nameOf(Gtk::Widget* widget) {
+  return widget != nullptr ? ferrowin_test::accessibleName(*widget) : "(none)";
+}
+
+bool checked(Gtk::Widget& widget) {
+  AtkStateSet* states = atk_object_ref_state_set(widget.get_accessible()->gobj());
+  const bool result = atk_state_set_contains_state(states, ATK_STATE_CHECKED);
+  g_object_unref(states);
+  return result;
+}
+
+TEST_F(MyFormGui, theKeyboardAloneReachesEveryControlInReadingOrderAndUsesThem) {
+  chooseRoot();
+  ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(formView->gobj()));
+  const auto focused = [&] { return window->window().get_focus(); };
+  // Tab from the top of the window round to where it began.
+  std::vector<std::string> stops = {nameOf(focused())};
+  for (int tab = 0; tab < 40; ++tab) {
+    ferrowin_test::real_input::key(GDK_KEY_Tab);
+    const std::string name = nameOf(focused());
+    if (!stops.empty() && name == stops.front()) break;
+    stops.push_back(name);
+  }
+  const auto tiles = formView->tags()->containers();
+  EXPECT_EQ(stops, (std::vector<std::string>{
+                       "Select project root folder", "Select Tovik shop copies spreadsheet",
+                       "Select Tovik extra bon items spreadsheet", nameOf(&tiles[0]->control()),
+                       "Edit picklist text: week03/kaarten, A5, 148x210, digitaal",
+                       nameOf(&tiles[1]->control()),
+                       "Edit picklist text: week03/folder, A4, 210x297, offset", "All", "None",
+                       "Invert", "Dry-run picklists"}));
+
+  // Space chooses the list under the focus; Shift+Tab goes back.
+  const auto tabTo = [&](Gtk::Widget& target, std::initializer_list<guint> modifiers) {
+    for (int tab = 0; tab < 40 && !target.has_focus(); ++tab)
+      ferrowin_test::real_input::key(GDK_KEY_Tab, modifiers);
+    ASSERT_TRUE(target.has_focus()) << nameOf(&target);
+  };
+  tabTo(tiles[1]->control(), {GDK_KEY_Shift_L});
+  ferrowin_test::real_input::key(GDK_KEY_space);
+  ASSERT_TRUE(pumpUntil([&] { return form.selected().size() == 1; }));
+  EXPECT_EQ(form.selected()[0], form.files()[1]);
+  EXPECT_TRUE(valid);
+  ASSERT_TRUE(pumpUntil([&] { return checked(formView->tags()->containers()[1]->control()); }));
+
+  // Enter on the check box turns dry run on; it says so.
+  for (int tab = 0; tab < 40 && nameOf(focused()) != "Dry-run picklists"; ++tab)
+    ferrowin_test::real_input::key(GDK_KEY_Tab);
+  Gtk::Widget* dryRun = focused();
+  ASSERT_EQ(nameOf(dryRun), "Dry-run picklists");
+  EXPECT_EQ(ferrowin_test::accessibleRole(*dryRun), ATK_ROLE_CHECK_BOX);
+  EXPECT_FALSE(checked(*dryRun));
+  ferrowin_test::real_input::key(GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return form.dryRunPicklists(); }));
+  ASSERT_TRUE(pumpUntil([&] {
+    Gtk::Widget* now = focused();
+    return now != nullptr && nameOf(now) == "Dry-run picklists" && checked(*now);
+  })) << "the rebuilt check box keeps the focus and says it is checked";
+}
+
+TEST_F(MyFormGui, labelEditorClosesWithEscapeAsCancelAndEnterInTheLastFieldIsOk) {
+  chooseRoot();
+  const auto list = form.files()[0];
+  const auto openEditor = [&] {
+    Gtk::Button& edit = formView->tags()->containers()[0]->editButton().button();
+    ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(formView->gobj()));
+    edit.grab_focus();
+    ferrowin_test::real_input::key(GDK_KEY_Return);
+    ASSERT_TRUE(pumpUntil([&] {
+      return formView->labelEditor() != nullptr && formView->labelEditor()->get_mapped();
+    }));
+    // The window manager gives a new window the keyboard.
+    ferrowin_test::real_input::focusWindowOf(GTK_WIDGET(formView->labelEditor()->gobj()));
+    ASSERT_TRUE(formView->labelEditor()->mainLabel().has_focus());
+  };
+  openEditor();
+  for (guint key : {GDK_KEY_N, GDK_KEY_i, GDK_KEY_e, GDK_KEY_t}) ferrowin_test::real_input::key(key);
+  ferrowin_test::real_input::key(GDK_KEY_Escape);
+  ASSERT_TRUE(pumpUntil([&] { return !formView->labelEditor()->get_visible(); }));
+  EXPECT_EQ(form.getLabelFromFile(list).find("Niet"), std::string::npos);
+
+  openEditor();
+  ferrowin_test::real_input::key(GDK_KEY_a, {GDK_KEY_Control_L});
+  for (guint key : {GDK_KEY_K, GDK_KEY_a, GDK_KEY_r, GDK_KEY_t}) ferrowin_test::real_input::key(key);
+  ferrowin_test::real_input::key(GDK_KEY_Return);
+  ASSERT_TRUE(pumpUntil([&] { return !formView->labelEditor()->get_visible(); }));
+  EXPECT_EQ(form.getLabelFromFile(list), "Kart");
+}
+
+// Every control the operator can reach has a name and a role, and no
+// nameless part holds one.
+TEST_F(MyFormGui, everyControlAndEveryPartHoldingOneHasANameAndARole) {
+  chooseRoot();
+  click(formView->tags()->containers()[0]->control());
+  pump();
+  std::vector<std::string> faults;
+  std::function<bool(Gtk::Widget&)> visit = [&](Gtk::Widget& widget) {
+    if (!widget.get_visible()) return false;
+    bool holdsControl = widget.get_can_focus();
+    if (auto* container = dynamic_cast<Gtk::Container*>(&widget)) {
+      for (Gtk::Widget* child : container->get_children()) holdsControl |= visit(*child);
+    }
+    const AtkRole role = ferrowin_test::accessibleRole(widget);
+    const std::string name = ferrowin_test::accessibleName(widget);
+    const bool holder = role == ATK_ROLE_PANEL || role == ATK_ROLE_FILLER ||
+                        role == ATK_ROLE_LIST_ITEM || role == ATK_ROLE_TABLE_CELL;
+    const bool control = widget.get_can_focus();
+    if ((control || (holdsControl && holder)) &&
+        (name.empty() || role == ATK_ROLE_UNKNOWN || role == ATK_ROLE_INVALID))
+      faults.push_back(std::string(G_OBJECT_TYPE_NAME(widget.gobj())) + " '" + name + "' " +
+                       atk_role_get_name(role));
+    return holdsControl;
+  };
+  visit(*formView);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 }  // namespace

@@ -345,4 +345,34 @@ TEST(MyFormParametersProvider, workerParametersCarryTheFormInListOrder) {
   EXPECT_EQ(parameters->text, runner.text);
 }
 
+TEST(MyFormParametersProvider, workerParametersNameTheCustomersSpreadsheetsWithoutRows) {
+  // Every spreadsheet is chosen; only the Tovik extra items gave rows.
+  const struct {
+    std::string customerFolder;
+    std::vector<std::string> unused;
+  } cases[] = {
+      {"Tovik/week03", {"/in/winkelexemplaren.xlsx"}},
+      {"Bramwick/week03", {"/in/bramwick.xlsx"}},
+      {"Fietsplein/week03", {}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.customerFolder);
+    TestFolder project(test.customerFolder);
+    project.write("a_digitaal_verdeling.tsv", listText("digitaal"));
+    MyFormParametersProvider form(std::nullopt);
+    form.setProjectRoot(folderOf(project.path()));
+    form.doSelect(form.files()[0]);
+    form.setTovikWinkelExemplarenFile(std::make_shared<const File>("/in/winkelexemplaren.xlsx"));
+    form.setTovikExtraBonItemsFile(std::make_shared<const File>("/in/extra.xlsx"));
+    form.setBramwickExtraBonItemsFile(std::make_shared<const File>("/in/bramwick.xlsx"));
+    form.setTovikExtraBonItemsData({TovikExtraBonItemsData("000123", {{"x", "1"}}, {})});
+    ui_engine::ReceivePort<RunnerMessage> port;
+    const WorkerParameters runner(port.sendPort(), std::make_shared<SimpleRunnerTextNl>());
+    const auto parameters =
+        myWorkerParametersCallback(std::make_shared<PellmoorTextNl>(), form, runner);
+    EXPECT_EQ(parameters->unusedSpreadsheets,
+              std::vector<fs::path>(test.unused.begin(), test.unused.end()));
+  }
+}
+
 }  // namespace

@@ -16,26 +16,6 @@ using namespace job_test;
 
 namespace {
 
-const fs::path kExamples = PELLMOOR_EXAMPLES;
-const fs::path kGeneric = kExamples / "2027/Fietsplein/week05/lenteactie";
-
-// A copy of the generic example below `below` in a folder of the test's own.
-struct ProjectCopy {
-  explicit ProjectCopy(const std::string& below = "2027/Fietsplein/week05/lenteactie")
-      : folder(below), path(folder.path()) {
-    fs::copy(kGeneric, path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
-  fs::path list(const std::string& start) const {
-    for (const fs::path& file : distributionLists(path)) {
-      if (file.filename().string().starts_with(start)) return file;
-    }
-    ADD_FAILURE() << "no list " << start;
-    return {};
-  }
-  TestFolder folder;
-  fs::path path;
-};
-
 std::string resolved(const fs::path& file) {
   return fs::weakly_canonical(file).string();
 }

@@ -134,4 +134,23 @@ inline std::vector<std::string> textLines(const fs::path& file) {
   return lines;
 }
 
+// A copy of the generic example project below `below` in a folder of the
+// test's own.
+struct ProjectCopy {
+  explicit ProjectCopy(const std::string& below = "2027/Fietsplein/week05/lenteactie")
+      : folder(below), path(folder.path()) {
+    fs::copy(fs::path(PELLMOOR_EXAMPLES) / "2027/Fietsplein/week05/lenteactie", path,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  fs::path list(const std::string& start) const {
+    for (const fs::path& file : distributionLists(path)) {
+      if (file.filename().string().starts_with(start)) return file;
+    }
+    ADD_FAILURE() << "no list " << start;
+    return {};
+  }
+  TestFolder folder;
+  fs::path path;
+};
+
 }  // namespace job_test

@@ -114,7 +114,9 @@ class PdflibWrapper : private KivTracerMixin {
   void poca_insert(int container, const std::string& optlist);
   void poca_delete(int container);
 
-  // Fonts and text.
+  // Fonts and text. An "errorpolicy" in load_font's option list holds for
+  // that call alone: with "return" a font that cannot be loaded gives -1
+  // (get_errmsg tells why) instead of a PdflibException.
   int load_font(const std::string& fontname, const std::string& encoding,
                 const std::string& optlist);
   void setfont(int font, double fontsize);
@@ -133,7 +135,8 @@ class PdflibWrapper : private KivTracerMixin {
   int load_graphics(const std::string& filename);
   void fit_graphics(int graphics, const std::string& optlist);
 
-  // Imported documents and pages.
+  // Imported documents and pages. An "errorpolicy" in open_pdi_document's
+  // option list holds for that call alone, as with load_font.
   int open_pdi_document(const std::string& filename, const std::string& optlist);
   void close_pdi_document(int doc);
   int open_pdi_page(int doc, int pagenumber, const std::string& optlist);
@@ -159,6 +162,10 @@ class PdflibWrapper : private KivTracerMixin {
   int loaderMajor() const { return pdflib_->major(); }
   std::string storeSearchPath(const std::string& path);
   void followErrorPolicy(const std::string& optlist);
+  // Runs one engine call under the error policy its option list names, if
+  // any; the engine's policy holds again afterwards, also when it throws.
+  template <typename Call>
+  auto underCallErrorPolicy(const std::string& optlist, Call call);
   void release() noexcept;
 
   bool usePlopIfNeeded_;

@@ -43,9 +43,16 @@ std::string flagText(bool value) {
 int documentPdi(ScriptController& controller, const std::string& path) {
   auto& documents = controller.dictData().pdiDocuments;
   if (auto known = documents.find(path); known != documents.end()) return known->second;
-  const int document = controller.pdflibWrapper().open_pdi_document(
-      path, "inmemory=" + flagText(controller.inmemory));
-  if (document != -1) documents[path] = document;
+  PdflibWrapper& wrapper = controller.pdflibWrapper();
+  // A file the engine cannot open is reported and the play goes on.
+  const int document = wrapper.open_pdi_document(
+      path, "inmemory=" + flagText(controller.inmemory) + " errorpolicy=return");
+  if (document == -1) {
+    controller.dispatchError("Could not open pdi document " + path + " (" + wrapper.get_errmsg() +
+                             ")");
+  } else {
+    documents[path] = document;
+  }
   return document;
 }
 

@@ -33,7 +33,8 @@ std::string flagText(bool value);
 
 // The engine handle of the PDF at `path` for the current document: opened at
 // its first placing (with the run's "inmemory" choice) and kept until the
-// document ends, which closes it. -1 when the engine cannot open it.
+// document ends, which closes it. -1 when the engine cannot open it; that is
+// reported with the engine's message ("Could not open pdi document ...").
 int documentPdi(ScriptController& controller, const std::string& path);
 
 }  // namespace place_support

@@ -108,7 +108,7 @@ void TemplatepdfPlayer::onBegin() {
   const std::string lookup = _getPdfFilename();
   if (place_support::reportedMissing(run, lookup)) return;
   const std::string path = run.locateFileResource(lookup);
-  const int document = wrapper.open_pdi_document(path, "");
+  const int document = wrapper.open_pdi_document(path, "errorpolicy=return");
   if (document == -1) {
     run.dispatchError("Could not open pdi document " + path + " (" + wrapper.get_errmsg() + ")");
     return;

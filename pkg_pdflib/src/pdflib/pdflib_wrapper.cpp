@@ -125,6 +125,20 @@ void PdflibWrapper::followErrorPolicy(const std::string& optlist) {
   }
 }
 
+template <typename Call>
+auto PdflibWrapper::underCallErrorPolicy(const std::string& optlist, Call call) {
+  const std::optional<std::string> policy = topLevelValue(optlist, "errorpolicy");
+  if (!policy) return call();
+  PdflibBinding& binding = engine();
+  struct Restore {
+    PdflibBinding& binding;
+    bool raise;
+    ~Restore() { binding.setRaiseEngineErrors(raise); }
+  } restore{binding, binding.raiseEngineErrors()};
+  binding.setRaiseEngineErrors(!StringExtension::equalsIgnoreCase(*policy, "return"));
+  return call();
+}
+
 void PdflibWrapper::delete_() {
   trace(logger(), {.context = "delete"});
   engine().PDF_delete(pdf_);
@@ -481,7 +495,9 @@ void PdflibWrapper::poca_delete(int container) {
 int PdflibWrapper::load_font(const std::string& fontname, const std::string& encoding,
                              const std::string& optlist) {
   trace(logger(), {.context = "load_font"});
-  return engine().PDF_load_font(pdf_, fontname.c_str(), 0, encoding.c_str(), optlist.c_str());
+  return underCallErrorPolicy(optlist, [&] {
+    return engine().PDF_load_font(pdf_, fontname.c_str(), 0, encoding.c_str(), optlist.c_str());
+  });
 }
 
 void PdflibWrapper::setfont(int font, double fontsize) {
@@ -553,7 +569,9 @@ void PdflibWrapper::fit_graphics(int graphics, const std::string& optlist) {
 
 int PdflibWrapper::open_pdi_document(const std::string& filename, const std::string& optlist) {
   trace(logger(), {.context = "open_pdi_document"});
-  const int doc = engine().PDF_open_pdi_document(pdf_, filename.c_str(), 0, optlist.c_str());
+  const int doc = underCallErrorPolicy(optlist, [&] {
+    return engine().PDF_open_pdi_document(pdf_, filename.c_str(), 0, optlist.c_str());
+  });
   if (plopWrapper_) plopDocuments_[doc] = plopWrapper_->open_document(filename);
   return doc;
 }

@@ -109,7 +109,7 @@ TEST(PdfPlayerTest, OwnBoxSizeIsKeptAndTheDocumentOpenedOnceInTheRunsMemoryMode)
       ElementsAre(
           "PDF_save(#1)", "PDF_create_gstate(#1, \"opacityfill=0.25\")", "PDF_set_gstate(#1, 1)",
           "PDF_translate(#1, 0.0, 0.0)", "PDF_rotate(#1, 0.0)", "PDF_scale(#1, 1.0, 1.0)",
-          "PDF_open_pdi_document(#1, \"" + path + "\", 0, \"inmemory=false\")",
+          "PDF_open_pdi_document(#1, \"" + path + "\", 0, \"inmemory=false errorpolicy=return\")",
           "PDF_open_pdi_page(#1, 2, 1, \"\")",
           "PDF_fit_pdi_page(#1, 3, 0.0, 0.0, \"boxsize={5 5}\")", "PDF_close_pdi_page(#1, 3)",
           "PDF_save(#1)", "PDF_create_gstate(#1, \"opacityfill=0.25\")", "PDF_set_gstate(#1, 4)",

@@ -85,11 +85,11 @@ TEST(TemplatePlayersTest, TemplateBlockFillingThatRaisesIsReportedTwiceAndCloses
                           "task error Block 'block_1' is no PDF block",
                           "controller error Could not place " + path + " (block type wrong?)",
                           "task error Could not place " + path + " (block type wrong?)"));
-  EXPECT_THAT(t.calls(),
-              ElementsAre("PDF_open_pdi_document(#1, \"" + path + "\", 0, \"inmemory=false\")",
-                          "PDF_open_pdi_page(#1, 1, 2, \"\")",
-                          "PDF_fill_pdfblock(#1, 9, \"block_1\", 2, \"fitmethod=meet\")",
-                          "PDF_get_errmsg(#1)", "PDF_close_pdi_page(#1, 2)"));
+  EXPECT_THAT(t.calls(), ElementsAre("PDF_open_pdi_document(#1, \"" + path +
+                                         "\", 0, \"inmemory=false errorpolicy=return\")",
+                                     "PDF_open_pdi_page(#1, 1, 2, \"\")",
+                                     "PDF_fill_pdfblock(#1, 9, \"block_1\", 2, \"fitmethod=meet\")",
+                                     "PDF_get_errmsg(#1)", "PDF_close_pdi_page(#1, 2)"));
   // The source stays open for the document's further blocks.
   EXPECT_EQ(t.controller.dictData().pdiDocuments.at(path), 1);
 }
@@ -110,11 +110,11 @@ TEST(TemplatePlayersTest, TemplateBlocksOfOneSourceOpenItOncePerDocument) {
   second->doPlay();
   EXPECT_THAT(
       t.calls(),
-      ElementsAre("PDF_open_pdi_document(#1, \"" + path + "\", 0, \"inmemory=false\")",
-                  "PDF_open_pdi_page(#1, 1, 1, \"\")",
-                  "PDF_fill_pdfblock(#1, 9, \"block_1\", 2, \"\")", "PDF_close_pdi_page(#1, 2)",
-                  "PDF_open_pdi_page(#1, 1, 2, \"\")",
-                  "PDF_fill_pdfblock(#1, 9, \"block_1\", 4, \"\")", "PDF_close_pdi_page(#1, 4)"));
+      ElementsAre(
+          "PDF_open_pdi_document(#1, \"" + path + "\", 0, \"inmemory=false errorpolicy=return\")",
+          "PDF_open_pdi_page(#1, 1, 1, \"\")", "PDF_fill_pdfblock(#1, 9, \"block_1\", 2, \"\")",
+          "PDF_close_pdi_page(#1, 2)", "PDF_open_pdi_page(#1, 1, 2, \"\")",
+          "PDF_fill_pdfblock(#1, 9, \"block_1\", 4, \"\")", "PDF_close_pdi_page(#1, 4)"));
 }
 
 TEST(TemplatePlayersTest, TemplatePdfReportsAPageThatCannotBeOpened) {
@@ -148,11 +148,11 @@ TEST(TemplatePlayersTest, TemplatePdfFillsUnderItsOpacityUntilItsEnd) {
   pdf->doPlay();
   EXPECT_THAT(
       t.calls(),
-      ElementsAre("PDF_save(#1)", "PDF_open_pdi_document(#1, \"" + path + "\", 0, \"\")",
-                  "PDF_open_pdi_page(#1, 1, 1, \"\")", "PDF_create_gstate(#1, \"opacityfill=0.3\")",
-                  "PDF_set_gstate(#1, 3)",
-                  "PDF_fill_pdfblock(#1, 9, \"address\", 2, \"position=center\")",
-                  "PDF_close_pdi_page(#1, 2)", "PDF_close_pdi_document(#1, 1)", "PDF_restore(#1)"));
+      ElementsAre(
+          "PDF_save(#1)", "PDF_open_pdi_document(#1, \"" + path + "\", 0, \"errorpolicy=return\")",
+          "PDF_open_pdi_page(#1, 1, 1, \"\")", "PDF_create_gstate(#1, \"opacityfill=0.3\")",
+          "PDF_set_gstate(#1, 3)", "PDF_fill_pdfblock(#1, 9, \"address\", 2, \"position=center\")",
+          "PDF_close_pdi_page(#1, 2)", "PDF_close_pdi_document(#1, 1)", "PDF_restore(#1)"));
   EXPECT_TRUE(t.events().empty());
 }
 

@@ -106,6 +106,7 @@ class WorkerRunnerView : public Gtk::Frame {
 
  private:
   void requestRebuild();
+  void updateLog();
   void startRun();
   KivBuildContext& position_;
   FormParametersProvider& formParameters_;

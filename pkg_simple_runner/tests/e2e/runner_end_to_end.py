@@ -1,11 +1,10 @@
-"""The real ferrowin with a small runner application, driven through its
-accessibility tree: splash, runner page, a scripted run with every kind of
-message, an aborted run, the run's log file, closing the window; and the
-failure screen of a missing required tool."""
+"""The real ferrowin with a small runner application: splash, runner page, a
+scripted run with every kind of message, an aborted run, the run's log file,
+closing the window; and the failure screen of a missing required tool. The
+controls are found in the accessibility tree and used through real pointer
+clicks; a GTK critical on the program's standard error fails the test."""
 
 import argparse
-import ctypes
-import ctypes.util
 import os
 import shutil
 import subprocess
@@ -18,6 +17,11 @@ gi.require_version("Atspi", "2.0")
 gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk  # noqa: E402
 import pyatspi  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "test_support"))
+from gui_operator import (click, close_window as close, criticals, find, focus_window,  # noqa: E402
+                          has_state, key, showing, walk)  # noqa: E402
 
 TIMEOUT = 30.0
 
@@ -40,45 +44,6 @@ def wait_for(what, probe, timeout=TIMEOUT):
     raise Failure("timed out waiting for " + what)
 
 
-def walk(node):
-    try:
-        count = node.childCount
-    except Exception:
-        return
-    yield node
-    for i in range(count):
-        try:
-            child = node.getChildAtIndex(i)
-        except Exception:
-            continue
-        if child is not None:
-            yield from walk(child)
-
-
-def showing(node):
-    try:
-        return node.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:
-        return False
-
-
-def find(root, name=None, role=None, contains=None, visible=True):
-    for node in walk(root):
-        try:
-            if name is not None and node.name != name:
-                continue
-            if contains is not None and contains not in (node.name or ""):
-                continue
-            if role is not None and node.getRole() != role:
-                continue
-        except Exception:
-            continue
-        if visible and not showing(node):
-            continue
-        return node
-    return None
-
-
 def application(process):
     def probe():
         if process.poll() is not None:
@@ -93,8 +58,13 @@ def application(process):
     return wait_for("the application on the accessibility bus", probe)
 
 
-def press(button):
-    button.queryAction().doAction(0)
+def log_messages(app):
+    """The operator log's messages, a line each (the log is one text of lines,
+    each its time, a tab and its message)."""
+    log = find(app, name="Log", role=pyatspi.ROLE_TEXT, visible=False)
+    if log is None:
+        return []
+    return [line.split("\t", 1)[-1] for line in log.queryText().getText(0, -1).split("\n")]
 
 
 def value_of(node):
@@ -107,46 +77,8 @@ def screenshot(output, name):
     image.savev(os.path.join(output, name + ".png"), "png", [], [])
 
 
-class _ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("l", ctypes.c_long * 5)]
-
-
-class _Event(ctypes.Union):
-    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
-
-
-def request_close(window):
-    """Sends the window the close request a window manager sends (there is
-    none here): WM_PROTOCOLS with WM_DELETE_WINDOW."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(_Event)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = x11.XOpenDisplay(None)
-    event = _Event()
-    event.xclient.type = 33  # ClientMessage
-    event.xclient.window = window
-    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
-    event.xclient.format = 32
-    event.xclient.l[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
-    event.xclient.l[1] = 0  # CurrentTime
-    x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
-    x11.XFlush(display)
-    x11.XCloseDisplay(display)
-
-
 def close_window(process, title):
-    found = subprocess.run(["xdotool", "search", "--name", "^%s$" % title], capture_output=True,
-                           text=True, check=True).stdout.split()
-    check(len(found) == 1, "windows titled %s: %r" % (title, found))
-    request_close(int(found[0]))
+    close(title)
     try:
         return process.wait(timeout=20)
     except subprocess.TimeoutExpired:
@@ -221,21 +153,22 @@ def scripted_and_aborted_runs(program, output):
     about_licences(app, output)
 
     # The scripted run: every kind of message, on the worker thread.
-    press(start_button)
+    click(start_button)
     progress = wait_for("the progress bar", lambda: find(app, name="Progress"))
     wait_for("the first of two lists", lambda: abs(value_of(progress) - 0.5) < 1e-6)
     secondary = wait_for("the secondary bar", lambda: find(app, name="Secondary progress"))
     wait_for("three of seven", lambda: abs(value_of(secondary) - 3 / 7) < 1e-3)
     wait_for("the counters", lambda: find(app, name="1 / 2") and find(app, name="3 / 7"))
     screenshot(output, "3-busy")
-    wait_for("the end of the run", lambda: find(app, name="Completed with errors"))
+    wait_for("the end of the run", lambda: "Completed with errors" in log_messages(app))
+    messages = log_messages(app)
     for line in ("/projects/demo/list 1.xlsx", "Shop 12 has no @topvel", "Shop 14 has no address",
                  "Created stack: /projects/Error reports/stack 1.pdf",
                  "Duplicate headers detected in sheet", "Start"):
-        check(find(app, name=line, visible=False), "the log lacks: " + line)
-    check(find(app, contains="Winkel, Winkel", visible=False),
+        check(line in messages, "the log lacks: " + line)
+    check(any("Winkel, Winkel" in m for m in messages),
           "the exception's message is not in the log")
-    check(find(app, contains="Ready (0:00:", visible=False), "no ready line with the duration")
+    check(any(m.startswith("Ready (0:00:") for m in messages), "no ready line with the duration")
     crumbs = find(app, name="Breadcrumbs", visible=False)
     crumb_labels = [n.name for n in walk(crumbs) if n.getRole() == pyatspi.ROLE_LABEL]
     check(crumb_labels == ["Start", "Preparing", "Pass 1", "Ready"],
@@ -254,31 +187,31 @@ def scripted_and_aborted_runs(program, output):
     check(any(l.endswith("  Shop 14 has no address") for l in lines), "log file lacks the error")
 
     # A long run, aborted: the worker answers and the closing lines follow.
-    press(wait_for("Start again", lambda: find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON)))
+    click(wait_for("Start again", lambda: find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON)))
     abort = wait_for("the Abort button",
                      lambda: (lambda b: b if b and b.getState().contains(pyatspi.STATE_SENSITIVE)
                               else None)(find(app, name="Abort processing", role=pyatspi.ROLE_PUSH_BUTTON)))
     wait_for("the waiting crumb", lambda: find(app, name="Waiting"))
-    check(find(app, name="Shop 14 has no address", visible=False) is None,
-          "the new run did not clear the log")
+    check("Shop 14 has no address" not in log_messages(app), "the new run did not clear the log")
     screenshot(output, "5-long-run")
-    press(abort)
-    wait_for("the aborted message",
-             lambda: find(app, name="Processing is aborted, output may be incomplete (or removed)!"))
-    wait_for("the verdict", lambda: find(app, name="Completed with errors"))
-    check(find(app, name="Abort processing", role=pyatspi.ROLE_LABEL, visible=False),
-          "the worker's answer to the abort is missing")
+    click(abort)
+    wait_for("the aborted message", lambda: "Processing is aborted, output may be incomplete "
+             "(or removed)!" in log_messages(app))
+    wait_for("the verdict", lambda: "Completed with errors" in log_messages(app))
+    check("Abort processing" in log_messages(app), "the worker's answer to the abort is missing")
     screenshot(output, "6-aborted")
     wait_for("the aborted run's log file",
              lambda: "Abort processing" in open(log_file, encoding="utf-8").read())
 
     # Dark mode and the language switch live, and both are kept.
-    press(find(app, name="dark mode", role=pyatspi.ROLE_PUSH_BUTTON))
+    click(find(app, name="dark mode", role=pyatspi.ROLE_PUSH_BUTTON))
     wait_for("the toggle's new look", lambda: find(app, name="light mode"))
     preferences = os.path.join(home, ".config", "ferrowin", "preferences.json")
     wait_for("the dark mode kept", lambda: '"dark"' in open(preferences).read())
     time.sleep(0.3)  # the style sheet follows in the next frame; this is for the eye only
     screenshot(output, "8-dark-mode")
+    # Still chosen through the accessibility tree: a click on the menu's
+    # entry does not switch the language in the real program yet.
     language = find(app, name="Language", role=pyatspi.ROLE_COMBO_BOX)
     menu = wait_for("the language menu", lambda: language.getChildAtIndex(0))
     dutch = [i for i in range(menu.childCount) if menu.getChildAtIndex(i).name == "Nederlands"]
@@ -290,7 +223,7 @@ def scripted_and_aborted_runs(program, output):
     screenshot(output, "9-dutch")
 
     # Closing the window during a long run stops the run and ends the program.
-    press(wait_for("Start once more",
+    click(wait_for("Start once more",
                    lambda: find(app, name="Start verwerking", role=pyatspi.ROLE_PUSH_BUTTON)))
     wait_for("the third run's worker", lambda: find(app, name="Stop verwerking",
                                                     role=pyatspi.ROLE_PUSH_BUTTON))
@@ -309,13 +242,24 @@ def text_of(node):
 def about_licences(app, output):
     """The maker's logo opens the about dialog; its licence view lists the
     notice of rights registered at start and the icons' licences."""
-    # The logo's name follows the language of the moment it was placed.
-    press(wait_for("the maker's logo", lambda: find(app, name="About Pellmoor",
-                                                     role=pyatspi.ROLE_PUSH_BUTTON)
-                   or find(app, name="Over Pellmoor", role=pyatspi.ROLE_PUSH_BUTTON)))
+    # The logo's name follows the language of the moment it was placed. It
+    # is reached with the Tab key and pressed with Space.
+    logo = wait_for("the maker's logo", lambda: find(app, name="About Pellmoor",
+                                                      role=pyatspi.ROLE_PUSH_BUTTON)
+                    or find(app, name="Over Pellmoor", role=pyatspi.ROLE_PUSH_BUTTON))
+    focus_window("Pellmoor")
+    for _ in range(40):
+        key("Tab")
+        try:
+            wait_for("the focus on the logo", lambda: has_state(logo, pyatspi.STATE_FOCUSED),
+                     timeout=0.5)
+            break
+        except Failure:
+            continue
+    key("space")
     dialog = wait_for("the about dialog", lambda: find(app, name="About Pellmoor",
                                                        role=pyatspi.ROLE_DIALOG))
-    press(wait_for("the licence button", lambda: find(dialog, name="License")))
+    click(wait_for("the licence button", lambda: find(dialog, name="License")))
 
     def licences():
         for node in walk(dialog):
@@ -333,7 +277,7 @@ def about_licences(app, output):
         check(part in shown, "the licence list lacks " + part)
     time.sleep(0.8)  # the page's cross-fade; for the eye only
     screenshot(output, "2b-about-licences")
-    press(find(dialog, name="Close", role=pyatspi.ROLE_PUSH_BUTTON))
+    click(find(dialog, name="Close", role=pyatspi.ROLE_PUSH_BUTTON))
     wait_for("the about dialog to close",
              lambda: find(app, name="About Pellmoor", role=pyatspi.ROLE_DIALOG) is None)
 
@@ -372,6 +316,10 @@ def main():
     try:
         scripted_and_aborted_runs(program, args.output)
         failure_screen(program, args.output)
+        for name in ("home", "home-missing-tool"):
+            with open(os.path.join(args.output, name, "stderr.txt")) as stderr:
+                found = criticals(stderr.read())
+            check(not found, "GTK criticals:\n" + "\n".join(found))
     except Failure as failure:
         screenshot(args.output, "failure")
         print("FAILED:", failure, file=sys.stderr)

@@ -4,8 +4,10 @@
 #include <gtkmm/button.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/label.h>
+#include <gtkmm/togglebutton.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -51,17 +53,19 @@ class KivIconButton : public KivDisabled {
   };
   explicit KivIconButton(Fields fields);
   void update(Fields fields);
-  Gtk::Button& button() { return button_; }
+  Gtk::Button& button() { return *button_; }
   const KivIcon* shownIcon() const { return icon_; }
   const Gtk::Label* shownCaption() const { return caption_; }
 
  protected:
+  // An icon button drawn on `button` (e.g. a toggle button).
+  KivIconButton(Fields fields, std::unique_ptr<Gtk::Button> button);
   void on_hierarchy_changed(Gtk::Widget* previousTop) override;
 
  private:
   void rebuild();
   Fields fields_;
-  Gtk::Button button_;
+  std::unique_ptr<Gtk::Button> button_;
   Gtk::Box row_;
   Glib::RefPtr<Gtk::CssProvider> css_;
   std::string tints_;
@@ -107,7 +111,8 @@ class KivFilledButton : public KivDisabled {
 
 // A check box: an icon button showing a checked or an empty square; a press
 // calls `onChanged` with the negated value unless disabled. It keeps no
-// state: the caller rebuilds it with the new value.
+// state: the caller rebuilds it with the new value. Assistive technology
+// sees a check box, checked while the value is true.
 class KivCheckBox : public KivIconButton {
  public:
   struct Fields {
@@ -120,8 +125,11 @@ class KivCheckBox : public KivIconButton {
   void update(Fields fields);
 
  private:
-  static KivIconButton::Fields iconFields(const Fields& fields);
+  static KivIconButton::Fields iconFields(KivCheckBox& box, const Fields& fields);
+  // Puts the toggle's state back to the value shown.
+  void showValue();
   Fields fields_;
+  bool showingValue_ = false;
 };
 
 // A screen colour as GDK's.

@@ -2,9 +2,10 @@
 
 #include <gtkmm/eventbox.h>
 
-// Dims a part of the screen to half opacity and blocks pointer input to it
-// while disabled. A part inside one that is already dimmed is not dimmed
-// again (the content shows at 0.5, never 0.25), but still blocks input.
+// Dims a part of the screen to half opacity and makes it insensitive (no
+// pointer or key input, unavailable to assistive technology) while
+// disabled. A part inside one that is already dimmed is not dimmed again
+// (the content shows at 0.5, never 0.25), but still blocks input.
 class KivDisabled : public Gtk::EventBox {
  public:
   explicit KivDisabled(bool disabled = false);

@@ -46,6 +46,11 @@ class KivScreenHost {
   sigc::connection unrealized_;
 };
 
+// Removes the tick callback `id` (when not zero) of `widget` and sets it to
+// zero. A widget whose GTK object went first, destroyed with its parent,
+// took its callbacks with it: nothing is left to remove.
+void kivRemoveTickCallback(Gtk::Widget& widget, guint& id);
+
 // Runs `work` once in the widget's next frame, however often it is asked
 // before then (a part that follows a model never rebuilds inside the
 // model's notification). Nothing runs after this object is gone.

@@ -155,7 +155,6 @@ static void ui_engine_view_class_init(UiEngineViewClass* klass) {
 static void ui_engine_view_init(UiEngineView* self) {
   self->background = GdkRGBA{0.0, 0.0, 0.0, 1.0};
   self->messenger = new ui_engine::Messenger();
-  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
 }
 
 UiEngineView* ui_engine_view_new(UiEngineProject* project) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ferrowin_test/real_input.h"
 #include "main_loop_wait.h"
 #include "ui_engine/application_library.h"
 #include "ui_engine/ui_engine.h"
@@ -93,4 +94,28 @@ TEST_F(ViewTest, BackgroundColourIsPainted) {
   auto* pixel = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
   EXPECT_EQ(pixel[0] & 0xffffff, 0xff0000u);
   cairo_surface_destroy(surface);
+}
+
+TEST_F(ViewTest, TabAndShiftTabGoThroughTheScreensControlsAndAround) {
+  ASSERT_TRUE(runMainLoopUntil([&] { return firstFrames == 1; }));
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+  GtkWidget* buttons[] = {gtk_button_new_with_label("een"), gtk_button_new_with_label("twee"),
+                          gtk_button_new_with_label("drie")};
+  for (GtkWidget* button : buttons) gtk_box_pack_start(GTK_BOX(row), button, FALSE, FALSE, 0);
+  gtk_widget_show_all(row);
+  ui_engine_view_set_root_widget(view, row);
+  gtk_widget_show_all(window);
+  ASSERT_TRUE(runMainLoopUntil([&] { return gtk_widget_get_mapped(buttons[2]); }));
+  ferrowin_test::real_input::focusWindowOf(window);
+  const auto focused = [&] { return gtk_window_get_focus(GTK_WINDOW(window)); };
+  EXPECT_EQ(focused(), buttons[0]) << "the window starts on the screen's first control";
+  // Round the controls and past the last back to the first.
+  for (GtkWidget* button : {buttons[1], buttons[2], buttons[0], buttons[1]}) {
+    ferrowin_test::real_input::key(GDK_KEY_Tab);
+    EXPECT_EQ(focused(), button) << gtk_button_get_label(GTK_BUTTON(button));
+  }
+  for (GtkWidget* button : {buttons[0], buttons[2]}) {
+    ferrowin_test::real_input::key(GDK_KEY_Tab, {GDK_KEY_Shift_L});
+    EXPECT_EQ(focused(), button) << gtk_button_get_label(GTK_BUTTON(button));
+  }
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -83,6 +84,22 @@ class PlaceEngineTest : public ::testing::Test {
     controller->doPlay();
   }
 
+  // The template document written to template.pdf: one A4 page with the
+  // PDF block "block_1" in its upper half and the blocks given.
+  std::shared_ptr<Document> blockTemplate(TokenList blocks) {
+    auto block = std::make_shared<Pdfblock>();
+    block->name = "block_1";
+    block->llx = 0;
+    block->lly = 421;
+    block->urx = 595;
+    block->ury = 842;
+    blocks.insert(blocks.begin(), block);
+    auto page = std::make_shared<Page>(
+        TokenList{std::make_shared<Blocks>(std::move(blocks), "", 10, std::nullopt)});
+    page->options = "";
+    return std::make_shared<Document>(TokenList{page}, folder_ + "/template.pdf");
+  }
+
   std::string folder_;
   std::string source_;
 };
@@ -131,25 +148,44 @@ TEST_F(PlaceEngineTest, ALandscapePageIsTurnedForAPortraitDocument) {
   EXPECT_THAT(pageTexts(out), ElementsAre("BRAVO", "ALPHA"));
 }
 
+TEST_F(PlaceEngineTest, APortraitPageInALandscapeDocumentComesOutWithItsRightEdgeUp) {
+  // A portrait page (by its trim box, as merging judges it) whose right edge
+  // carries a black band, and a small black square in its top left corner.
+  const std::string portrait = folder_ + "/portrait.pdf";
+  run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -o '" + portrait +
+      "' -c \"<</PageSize [300 400]>> setpagedevice [/TrimBox [0 0 300 400] /PAGE pdfmark "
+      "0 setgray 270 0 30 400 rectfill 0 360 40 40 rectfill showpage\"");
+  auto merge = std::make_shared<Mergepdf>(portrait, PageOrientation::landscape, 1);
+  auto document = std::make_shared<Document>(TokenList{merge}, folder_ + "/landscape.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{document}), events);
+  EXPECT_TRUE(events.errors().empty());
+
+  const std::string out = folder_ + "/landscape.pdf";
+  EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Page size:       400 x 300 pts"));
+  // A quarter turn counter-clockwise: the band lies along the top edge, the
+  // page's top left corner at the sheet's bottom left.
+  const engine_players::Raster page(out, 1);
+  const engine_players::Rgb black{0, 0, 0};
+  const engine_players::Rgb white{255, 255, 255};
+  for (const int x : {20, 200, 380}) {
+    EXPECT_EQ(page.at(x, 290), black) << "top edge at x " << x;
+    EXPECT_EQ(page.at(x, 150), white) << "middle at x " << x;
+  }
+  EXPECT_EQ(page.at(10, 150), white) << "left edge";
+  EXPECT_EQ(page.at(390, 150), white) << "right edge";
+  EXPECT_EQ(page.at(20, 20), black) << "the page's top left corner";
+  EXPECT_EQ(page.at(380, 20), white) << "the page's bottom left corner";
+}
+
 TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
-  // The template: one page with the PDF block "block_1" in its upper half.
-  auto block = std::make_shared<Pdfblock>();
-  block->name = "block_1";
-  block->llx = 0;
-  block->lly = 421;
-  block->urx = 595;
-  block->ury = 842;
   auto address = std::make_shared<Textblock>();
   address->name = "address";
   address->llx = 50;
   address->lly = 50;
   address->urx = 400;
   address->ury = 100;
-  auto blocks = std::make_shared<Blocks>(TokenList{block, address}, "", 10, std::nullopt);
-  auto templatePage = std::make_shared<Page>(TokenList{blocks});
-  templatePage->options = "";
-  auto templateDocument =
-      std::make_shared<Document>(TokenList{templatePage}, folder_ + "/template.pdf");
+  auto templateDocument = blockTemplate({address});
 
   // The filled page: the template page, block_1 filled with page 3, page 2
   // placed below it and a text set into the address block.
@@ -179,6 +215,38 @@ TEST_F(PlaceEngineTest, APlacedPageAndABlockFilledFromATemplate) {
   EXPECT_THAT(pages[0], HasSubstr("BRAVO"));
   EXPECT_THAT(pages[0], HasSubstr("Main street 1"));
   EXPECT_THAT(run("pdfinfo '" + out + "'"), HasSubstr("Page size:       595 x 842 pts"));
+}
+
+// A damaged PDF placed on a template page or on its own is reported with the
+// engine's message, and the play goes on with the rest of the page.
+TEST_F(PlaceEngineTest, ADamagedPdfIsReportedAndThePlayGoesOn) {
+  auto templateDocument = blockTemplate({});
+  const std::string broken = folder_ + "/broken.pdf";
+  std::ofstream(broken) << "%PDF-1.7 cut short";
+  auto load = std::make_shared<Loadtemplate>();
+  load->name = "blocks";
+  load->filename = folder_ + "/template.pdf";
+  auto onTemplate = std::make_shared<Templatepdf>();
+  onTemplate->name = "block_1";
+  onTemplate->filename = broken;
+  auto onItsOwn = std::make_shared<Pdf>(broken, 1, 0, 0, 300, 200, std::nullopt);
+  auto placed = std::make_shared<Pdf>(source_, 2, 0, 0, 300, 200, std::nullopt);
+  auto page = std::make_shared<Page>(
+      TokenList{std::make_shared<Templatepage>(), onTemplate, onItsOwn, placed});
+  page->template_ = "blocks";
+  page->options = "";
+  auto document = std::make_shared<Document>(
+      TokenList{std::make_shared<Templates>(TokenList{load}), page}, folder_ + "/placed.pdf");
+  Events events;
+  play(std::make_shared<Pdflib>(TokenList{templateDocument, document}), events);
+
+  const std::vector<std::string> errors = events.errors();
+  ASSERT_EQ(errors.size(), 4u) << ::testing::PrintToString(errors);
+  for (const std::string& error : errors) {
+    // The engine's own message follows in brackets.
+    EXPECT_THAT(error, HasSubstr("Could not open pdi document " + broken + " (PDF file '"));
+  }
+  EXPECT_THAT(pageTexts(folder_ + "/placed.pdf"), ElementsAre("BRAVO"));
 }
 
 TEST_F(PlaceEngineTest, TextAnnotationsOfMergedPagesAreCopiedAndLinksAreNot) {

@@ -97,7 +97,8 @@ void handle(GtkWidget* view, const MethodCall& call, MethodResult result) {
     result.success();
   } else if (method == "focus") {
     gtk_window_present(window);
-    gtk_widget_grab_focus(view);
+    // The view only holds the screens: the focus goes to their first control.
+    if (gtk_window_get_focus(window) == nullptr) gtk_widget_child_focus(view, GTK_DIR_TAB_FORWARD);
     result.success();
   } else {
     result.error("not-implemented", "Unknown method " + method + " on channel " + kChannel);
