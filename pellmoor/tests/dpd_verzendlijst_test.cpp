@@ -276,3 +276,42 @@ TEST(DpdVerzendlijst, LatinOneListIsReadAndWrittenBackInLatinOne) {
   EXPECT_EQ(readText(project.file("w6_adressen_filiaalSpecifiek.csv")), header + "\n" + cafe);
   EXPECT_EQ(sentLines(job), (std::vector<std::string>{"No request: : 9, Kr\xC3\xA4mer", "."}));
 }
+
+// The job left the list untouched (nothing to write) and the operator then
+// puts a Latin-1 export of the short layout in its place: that export is read,
+// written back in Latin-1 and kept as the new backup.
+TEST(DpdVerzendlijst, AListPutInPlaceOfAnUntouchedOneIsTheNewOriginal) {
+  TestFolder project("Generic/w8");
+  TestJob job(project.path());
+  const auto file = project.write("w8_adressen.csv", kHeader + "\n");
+  Vergaren vergaren(job.parameters);
+  vergaren.filialen = {shop(project.path(), "1", true), shop(project.path(), "2", true)};
+  const auto run = [&] {
+    DpdVerzendlijst list(job.parameters);
+    list.read();
+    list.removeWhenEmpty(vergaren);
+    list.sort({});
+    list.write();
+  };
+  const auto setAside = [&] {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(project.path())) {
+      count += entry.path().filename().string().starts_with("w8_adressen_unsorted_");
+    }
+    return count;
+  };
+  run();
+  run();
+  EXPECT_EQ(readText(file), kHeader + "\n") << "nothing to write";
+  EXPECT_EQ(setAside(), 0) << "an untouched list is no new one";
+
+  const std::string export8 =
+      kHeader + "\r\n" + line18("2", "K\xF6ln") + "\r\n" + line18("1", "Caf\xE9") + "\r\n";
+  project.write("w8_adressen.csv", export8);
+  run();
+  EXPECT_EQ(readText(file),
+            kHeader + "\n" + line18("2", "K\xF6ln") + "\n" + line18("1", "Caf\xE9"));
+  EXPECT_EQ(readText(project.file("w8_adressen_unsorted.csv")),
+            kHeader + "\n" + line18("2", "K\xF6ln") + "\n" + line18("1", "Caf\xE9"));
+  EXPECT_EQ(setAside(), 1);
+}

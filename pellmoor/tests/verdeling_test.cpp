@@ -448,6 +448,36 @@ TEST(Verdeling, StacksOfCustomersWithPackagesAreNumberedInPickListOrder) {
   }
 }
 
+TEST(Verdeling, NumberingNeverCutsACharacterInTwo) {
+  // The names part at an accented letter, or within a pair of UTF-16 units:
+  // the number goes before the whole character.
+  struct Case {
+    std::string first, second;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {"STACK_caf\u00e9_A5.pdf",
+       "STACK_caf\u00e8_A5.pdf",
+       {"STACK_caf01_\u00e8_A5.pdf", "STACK_caf02_\u00e9_A5.pdf"}},
+      {"STACK_\U0001F600.pdf",
+       "STACK_\U0001F601.pdf",
+       {"STACK_01_\U0001F601.pdf", "STACK_02_\U0001F600.pdf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    FakeProject project("orders/Tovik/week12/project");
+    project.source("flyer.pdf");
+    const auto list = project.writeList("lists/w12_verdeling.tsv",
+                                        {{"", "", "@path+stacks", "pdf"},
+                                         {"@vokId", "@vokDescription", "@file+EZ", "flyer.pdf"},
+                                         {"4711", "A", c.first, "1"},
+                                         {"4720", "B", c.second, "2"}});
+    Verdeling& verdeling = project.read(list);
+    verdeling.changeFileSorting(std::vector<std::string>{"4720", "4711"});
+    EXPECT_EQ(fileNames(verdeling), c.names);
+  }
+}
+
 TEST(Verdeling, AListOfOneColumnIsReportedAndProcessed) {
   FakeProject project;
   const auto list = project.writeList("lists/w12_verdeling.tsv",
@@ -455,6 +485,16 @@ TEST(Verdeling, AListOfOneColumnIsReportedAndProcessed) {
   Verdeling& verdeling = project.read(list);
   EXPECT_THAT(verdeling.messages, Contains("Sheet1: Error: the list has fewer than two columns, "
                                            "so its rows cannot be checked"));
+  EXPECT_TRUE(verdeling.documents().empty());
+}
+
+TEST(Verdeling, AListWithAPathRowButNoHeaderRowIsReportedAndProcessed) {
+  FakeProject project;
+  const auto list = project.writeList("lists/w12_verdeling.tsv", {{"", "@path+stacks", "pdf"}});
+  Verdeling& verdeling = project.read(list);
+  EXPECT_THAT(verdeling.messages,
+              Contains("Sheet1: Error: the list ends before its header row, so it names no "
+                       "print files"));
   EXPECT_TRUE(verdeling.documents().empty());
 }
 

@@ -141,8 +141,8 @@ TEST_F(PdfGeneratorEngineTest, HandWorkedDoubleSidedTemplate) {
                    "162.0,10.0 162.0,5.0", "310.0,10.0 310.0,5.0", "313.0,13.0 318.0,13.0",
                    "313.0,223.0 318.0,223.0"}));
 
-  // The label runs up the left side, between the sheet's edge and the bleed,
-  // from 1 mm above the trim's lower edge.
+  // The label runs up the left side, between the sheet's edge and the bleed;
+  // like the top label it starts at the trim's x plus 1 mm (trim 10, 13).
   const std::string words = run("pdftotext -f 1 -l 1 -bbox '" + file + "' -");
   static const std::regex label(
       R"rx(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">148x210</word>)rx");
@@ -151,7 +151,7 @@ TEST_F(PdfGeneratorEngineTest, HandWorkedDoubleSidedTemplate) {
   const double sheetHeight = 450 * 72 / 25.4;
   EXPECT_GE(number(found[1]), 2 * 72 / 25.4);
   EXPECT_LE(number(found[3]), 6.5 * 72 / 25.4 + 0.01);
-  EXPECT_NEAR(sheetHeight - number(found[4]), 14 * 72 / 25.4, 0.5);
+  EXPECT_NEAR(sheetHeight - number(found[4]), 11 * 72 / 25.4, 0.5);
   EXPECT_GT(number(found[4]) - number(found[2]), number(found[3]) - number(found[1]));
 }
 

@@ -186,7 +186,9 @@ TEST_F(PdfGeneratorTest, SlugLinesLeftAndRightPutTheLabelOnTopAndMakeInfoBlocks)
   EXPECT_EQ(marks["children"][1]["children"].size(), 1u + 4u);
 }
 
-TEST_F(PdfGeneratorTest, OtherSlugLocationsPutTheLabelUpTheLeftSideAlongTheTrimHeight) {
+// Up the left side, the label starts and runs as the top one does: from the
+// trim's x over its width (trim 10, 13, 300 x 424), not from its y and height.
+TEST_F(PdfGeneratorTest, OtherSlugLocationsPutTheLabelUpTheLeftSideOverTheTrimWidth) {
   const double k = 72 / 25.4;
   for (const std::vector<Anchor>& locations :
        {std::vector<Anchor>{Anchor::top, Anchor::bottom}, std::vector<Anchor>{Anchor::left},
@@ -197,9 +199,9 @@ TEST_F(PdfGeneratorTest, OtherSlugLocationsPutTheLabelUpTheLeftSideAlongTheTrimH
     const ScriptJson label = child(generate(b)["children"][0]["children"][2], "Textflow");
     EXPECT_THAT(label["options"].get<std::string>(), HasSubstr("orientate=west"));
     EXPECT_DOUBLE_EQ(label["llx"].get<double>(), 2 * k);
-    EXPECT_DOUBLE_EQ(label["lly"].get<double>(), 14 * k);
+    EXPECT_DOUBLE_EQ(label["lly"].get<double>(), 11 * k);
     EXPECT_DOUBLE_EQ(label["urx"].get<double>(), 2 * k + 4.5 * k);
-    EXPECT_DOUBLE_EQ(label["ury"].get<double>(), 14 * k + 422 * k);
+    EXPECT_DOUBLE_EQ(label["ury"].get<double>(), 11 * k + 298 * k);
   }
 }
 

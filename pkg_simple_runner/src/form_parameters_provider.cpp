@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "pkg_core/file_extension.h"
 #include "pkg_core/kiv_uuid_factory.h"
@@ -59,8 +60,15 @@ void FormParametersProvider::fromJson(nlohmann::ordered_json& map) {
 
 void FormParametersProvider::setFile(std::shared_ptr<const File> file) {
   if (file == file_) return;
-  file_ = std::move(file);
-  readFromGuiJson();
+  // A settings file that cannot be read leaves the parameters on the file
+  // they had, so no later write goes to the other one.
+  std::shared_ptr<const File> previous = std::exchange(file_, std::move(file));
+  try {
+    readFromGuiJson();
+  } catch (...) {
+    file_ = std::move(previous);
+    throw;
+  }
   notifyListeners();
 }
 

@@ -122,17 +122,21 @@ TEST_F(FormParametersProviderTest, SetFileReadsAndNotifiesOnlyForAnotherFileObje
   EXPECT_EQ(form.reads, 1);
 }
 
+// Reading is all or nothing: the form keeps the file it had, also when the
+// base has already taken the "file" stored in the settings.
 TEST_F(FormParametersProviderTest, ABrokenSettingsFileFailsWithoutNotifying) {
-  for (const char* content : {"{\"root\": ", "[1, 2]"}) {
+  for (const char* content :
+       {"{\"root\": ", "[1, 2]", "{\"file\": \"/elsewhere/stacks job 12.md\", \"root\": 5}"}) {
     fs::create_directories(folder_ / "job 12");
     std::ofstream(folder_ / "job 12" / "stacks job 12.gui") << content;
     JobForm form(std::string("anna"));
     int notified = 0;
     form.addListener([&] { ++notified; });
-    const auto file = baseFile();
-    EXPECT_ANY_THROW(form.setFile(file)) << content;
-    EXPECT_EQ(form.file(), file);
-    EXPECT_EQ(notified, 0);
+    const auto earlier = baseFile("earlier");
+    form.setFile(earlier);
+    EXPECT_ANY_THROW(form.setFile(baseFile())) << content;
+    EXPECT_EQ(form.file(), earlier) << content;
+    EXPECT_EQ(notified, 1) << content;
   }
 }
 

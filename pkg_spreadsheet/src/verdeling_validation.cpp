@@ -73,6 +73,7 @@ struct HeaderGroups {
   std::vector<std::vector<int>> members;  // the columns of each group, in order
 
   HeaderGroups(const Sheet& sheet, int headerRow, int firstColumn) {
+    if (headerRow >= sheet.getRowCount()) return;
     std::unordered_map<std::string, int> byHeader;
     for (int column = firstColumn; column < sheet.getColumnCount(); ++column) {
       const auto [at, added] =
@@ -109,6 +110,9 @@ bool doValidateVerdeling(const Sheet& sheet, const std::function<void(const std:
   const bool tooNarrow = std::max(idColumn, linkColumn) >= width;
   if (tooNarrow) {
     add(name + ": Error: the list has fewer than two columns, so its rows cannot be checked");
+    ++errors;
+  } else if (headerRow >= sheet.getRowCount()) {
+    add(name + ": Error: the list ends before its header row, so it names no print files");
     ++errors;
   }
   std::vector<std::optional<std::int64_t>> amounts(static_cast<std::size_t>(width));

@@ -276,15 +276,25 @@ TEST(VerdelingValidation, RestrictedColumnsNamingTheShopJoinTheirFile) {
                 ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
 }
 
-TEST(VerdelingValidation, AListNarrowerThanTwoColumnsIsAFindingNotAFailure) {
-  for (const std::string tsv : {"@path\n@file\nSTACK_1.pdf\nSTACK_2.pdf\n", "@path\n@file\n", ""}) {
+// Lists too narrow or too short to check rows in: one finding each.
+TEST(VerdelingValidation, AListTooSmallToCheckIsAFindingNotAFailure) {
+  const std::string narrow =
+      "Sheet1: Error: the list has fewer than two columns, so its rows cannot be checked";
+  const std::string headless =
+      "Sheet1: Error: the list ends before its header row, so it names no print files";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"@path\n@file\nSTACK_1.pdf\nSTACK_2.pdf\n", narrow},
+      {"@path\n@file\n", narrow},
+      {"", narrow},
+      {"\t@path+stacks\tpdf\n", headless},
+      {"@meta+week\t5\n\t@path\tpdf\tpdf\n", headless},
+  };
+  for (const auto& [tsv, finding] : cases) {
     SCOPED_TRACE(tsv);
     bool clean = true;
     EXPECT_EQ(validate(tsv, &clean),
-              (std::vector<std::string>{
-                  "Sheet1: Error: the list has fewer than two columns, so its rows cannot be "
-                  "checked",
-                  ".", "Validate distribution: 1 error, 0 warnings: Sheet1"}));
+              (std::vector<std::string>{finding, ".",
+                                        "Validate distribution: 1 error, 0 warnings: Sheet1"}));
     EXPECT_FALSE(clean);
   }
 }

@@ -39,15 +39,18 @@ class DpdAdres {
 
 // The carrier's address list of a project ("*_adressen.csv" in the project
 // folder): filtered against the gathering, sorted into pick-list order and
-// rewritten, with a one-time backup of the list as first delivered and, for
-// the customers with general packages, the list split into general and
-// shop-specific packages.
+// rewritten, with a backup of the list as first delivered and, for the
+// customers with general packages, the list split into general and
+// shop-specific packages. A list the operator puts in place of the one the
+// job left replaces the backup; the earlier backup is kept under a dated name.
 class DpdVerzendlijst {
  public:
   explicit DpdVerzendlijst(const PellmoorWorkerParameters& parameters) : parameters(parameters) {}
 
-  // Finds the address file and reads its "_unsorted" backup when there is
-  // one, else the file itself, which then becomes the backup. No file: the
+  // Finds the address file and reads its "_unsorted" backup when the file is
+  // still the one the job last left; otherwise reads the file itself, which
+  // then becomes the backup (an earlier backup is renamed with the date and
+  // time added, "_unsorted_2027-03-05_140709"). No file: the
   // list stays empty. More than one file fails with "More than one DPD
   // adressen file found: " and their paths. A file that is not UTF-8 is read
   // as Latin-1 and written back in it.
@@ -58,9 +61,9 @@ class DpdVerzendlijst {
   // Puts the first address of each shop in the order of `shopOrder`, taking
   // its general-package flag; all other addresses follow in their order.
   void sort(const std::vector<Filiaal>& shopOrder);
-  // Rewrites the address file (nothing when no address is left) and, for
-  // the customers with general packages, the "_filiaalSpecifiek" and
-  // "_algemeen" lists beside it.
+  // Rewrites the address file (nothing when no address is left), remembering
+  // its fingerprint in a hidden file beside it, and, for the customers with
+  // general packages, the "_filiaalSpecifiek" and "_algemeen" lists beside it.
   void write() const;
   // One warning per removed address ("No request: : " + shop number + ", "
   // + field 2), then a "." line when there was any.
@@ -71,9 +74,13 @@ class DpdVerzendlijst {
   std::vector<DpdAdres> removed;
 
  private:
+  // The text in the list's own encoding.
+  std::string encoded(const std::string& text) const;
   void writeText(const std::filesystem::path& file, const std::string& text) const;
 
   std::string header_;
   std::optional<std::filesystem::path> file_;
+  // The fingerprint of the address file as read.
+  std::string fingerprint_;
   bool latin1_ = false;
 };

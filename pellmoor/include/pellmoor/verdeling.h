@@ -104,6 +104,8 @@ class Verdeling {
   std::optional<Sheet> _getOptimizedSheetV2(const Sheet& sheet);
   std::shared_ptr<Document> _createTopvel(const File& file, MediaSides sides,
                                           const PdfMediaInfo& reference, const std::string& markup);
+  // The number of characters all the documents' file names start with in
+  // common, counted as the system counts text (never half a character).
   static std::size_t _findFilenameSortingInsertionPoint(
       const std::vector<std::shared_ptr<Document>>& documents);
 

@@ -1,6 +1,8 @@
 #include "pellmoor/dpd_verzendlijst.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -8,6 +10,7 @@
 #include "../text_parts.h"
 #include "pellmoor/vergaren.h"
 #include "pkg_core/file_extension.h"
+#include "pkg_core/kiv_formatters_mixin.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/utf16.h"
 #include "pkg_core_ui/kiv_file_replace.h"
@@ -47,6 +50,54 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 fs::path withSuffix(const fs::path& file, const char* suffix) {
   return FileExtension::withSuffix(File(file.string()), suffix).path();
+}
+
+// A short text that changes with any change of the bytes (64-bit FNV-1a and
+// the length); it tells the list this job left apart from any other.
+std::string fingerprintOf(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text = intToText(static_cast<std::int64_t>(bytes.size())) + ":";
+  for (int shift = 60; shift >= 0; shift -= 4) text += kDigits[(hash >> shift) & 0xF];
+  return text;
+}
+
+// Where the fingerprint of the address file as this job last left it is kept:
+// a hidden file beside it, so it is never taken for an address file.
+fs::path fingerprintFile(const fs::path& file) {
+  return file.parent_path() / ("." + file.filename().string() + ".fingerprint");
+}
+
+// The fingerprints remembered, one a line: two while the job replaces the
+// file, so that a run cut off in between still knows the file as its own.
+std::vector<std::string> rememberedFingerprints(const fs::path& file) {
+  const fs::path remembered = fingerprintFile(file);
+  return fs::exists(remembered) ? TextParts::split(readBytes(remembered), "\n")
+                                : std::vector<std::string>();
+}
+
+void remember(const fs::path& file, const std::vector<std::string>& fingerprints) {
+  kivReplaceFileContent(fingerprintFile(file), TextParts::join(fingerprints, "\n"),
+                        kFilePermissions);
+}
+
+// A free name beside the backup holding the moment it was set aside:
+// week12_adressen_unsorted_2027-03-05_140709.csv.
+fs::path datedBackupName(const fs::path& backup) {
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  std::string stamp = KivFormattersMixin::formatTimestamp(now.count()).substr(0, 19);
+  std::erase(stamp, ':');
+  std::replace(stamp.begin(), stamp.end(), ' ', '_');
+  fs::path dated = withSuffix(backup, ("_" + stamp).c_str());
+  for (std::int64_t count = 2; fs::exists(dated); ++count) {
+    dated = withSuffix(backup, ("_" + stamp + "_" + intToText(count)).c_str());
+  }
+  return dated;
 }
 
 std::string listText(const std::string& header, const std::vector<const DpdAdres*>& addresses) {
@@ -103,11 +154,17 @@ void DpdVerzendlijst::read() {
   file_ = candidates.front();
   // The list as first delivered survives every later run, and every run
   // filters and sorts from it: a shop left out of one run's gathering is
-  // back in the next.
+  // back in the next. An address file that is no longer the one this job
+  // left is a list the operator put in place: it is the new first delivered
+  // list, and the backup it replaces is set aside under a dated name.
   const fs::path backup = withSuffix(*file_, "_unsorted");
-  const bool hasBackup = fs::exists(backup);
-  const fs::path source = hasBackup ? backup : *file_;
-  const std::string bytes = readBytes(source);
+  const std::string current = readBytes(*file_);
+  fingerprint_ = fingerprintOf(current);
+  const std::vector<std::string> remembered = rememberedFingerprints(*file_);
+  const bool fromBackup = fs::exists(backup) && std::find(remembered.begin(), remembered.end(),
+                                                          fingerprint_) != remembered.end();
+  const fs::path source = fromBackup ? backup : *file_;
+  const std::string bytes = fromBackup ? readBytes(backup) : current;
   // A list exported in Latin-1 (or Windows-1252) is read as such and written
   // back in the same encoding.
   latin1_ = !isValidUtf8(bytes);
@@ -122,11 +179,20 @@ void DpdVerzendlijst::read() {
                                intToText(static_cast<std::int64_t>(i + 1)) + ": " + error.what());
     }
   }
-  if (!hasBackup) writeText(backup, TextParts::join(lines, "\n"));
+  if (fromBackup) return;
+  // Remembered before the backup is written: a run cut off in between finds
+  // no backup and takes the file as delivered again.
+  if (fs::exists(backup)) fs::rename(backup, datedBackupName(backup));
+  remember(*file_, {fingerprint_});
+  writeText(backup, TextParts::join(lines, "\n"));
+}
+
+std::string DpdVerzendlijst::encoded(const std::string& text) const {
+  return latin1_ ? utf8ToLatin1(text) : text;
 }
 
 void DpdVerzendlijst::writeText(const fs::path& file, const std::string& text) const {
-  kivReplaceFileContent(file, latin1_ ? utf8ToLatin1(text) : text, kFilePermissions);
+  kivReplaceFileContent(file, encoded(text), kFilePermissions);
 }
 
 void DpdVerzendlijst::removeWhenEmpty(const Vergaren& vergaren) {
@@ -170,13 +236,19 @@ void DpdVerzendlijst::write() const {
     all.push_back(&adres);
     (adres.isFiliaalSpecifiek ? specifiek : algemeen).push_back(&adres);
   }
-  writeText(*file_, listText(header_, all));
+  const std::string bytes = encoded(listText(header_, all));
+  const std::string written = fingerprintOf(bytes);
+  remember(*file_, {fingerprint_, written});
+  kivReplaceFileContent(*file_, bytes, kFilePermissions);
+  remember(*file_, {written});
   if (!CustomerExtension::groupsPackages(parameters.customer)) return;
   writeText(withSuffix(*file_, "_filiaalSpecifiek"), listText(header_, specifiek));
   writeText(withSuffix(*file_, "_algemeen"), listText(header_, algemeen));
 }
 
 void DpdVerzendlijst::reportRemoved() const {
+  // The notice holds two colons in a row ("Geen opvraag: : 3111, ..."): that
+  // is its established text, not a slip.
   const std::string prefix = parameters.pellmoorText->choose("Geen opvraag: ", "No request: ");
   for (const DpdAdres& adres : removed) {
     SendPortExtension::sendWarning(parameters.sendPort,

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "pellmoor/my_form_parameters_provider.h"
+#include "pkg_core/file_extension.h"
 #include "pkg_core/string_extension.h"
 
 namespace {
@@ -145,7 +146,10 @@ std::vector<StartupNotice> applyCommandLine(const CommandLine& commandLine,
           {"Project basis is geen folder: " + root, "The project root is no folder: " + root});
     } else {
       try {
-        formParameters.setProjectRoot(std::make_shared<const Directory>(root));
+        // The job and everything it derives from the root's path see one
+        // absolute path, whatever the current folder is later.
+        formParameters.setProjectRoot(
+            std::make_shared<const Directory>(DirectoryExtension::resolvedPath(Directory(root))));
       } catch (const std::exception& failure) {
         // The settings file is damaged: the form starts without a root.
         notices.push_back(

@@ -337,11 +337,23 @@ nlohmann::ordered_json MyFormParametersProvider::toJson() const {
 }
 
 void MyFormParametersProvider::fromJson(nlohmann::ordered_json& map) {
-  FormParametersProvider::fromJson(map);
+  // Everything is read before anything changes: a settings file with a
+  // value of the wrong kind leaves the form wholly as it was.
   const auto root = map.find("projectRoot");
-  projectRoot_ = root == map.end() || root->is_null()
-                     ? nullptr
-                     : std::make_shared<const Directory>(root->get<std::string>());
+  std::shared_ptr<const Directory> projectRoot =
+      root == map.end() || root->is_null()
+          ? nullptr
+          : std::make_shared<const Directory>(root->get<std::string>());
+  FilePtr tovikWinkelExemplaren = fileOrNone(map, "tovikWinkelExemplaren");
+  FilePtr tovikExtraBonItems = fileOrNone(map, "tovikExtraBonItems");
+  FilePtr bramwickExtraBonItems = fileOrNone(map, "bramwickExtraBonItems");
+  LabelLookup labelLookup;
+  const auto labels = map.find("labelLookup");
+  labelLookup.fromJson(labels == map.end() || labels->is_null() ? nlohmann::ordered_json::object()
+                                                                : *labels);
+  FormParametersProvider::fromJson(map);
+
+  projectRoot_ = std::move(projectRoot);
   // The lists in the same order as a chosen root lists them.
   listFiles();
   selected_.clear();
@@ -353,12 +365,10 @@ void MyFormParametersProvider::fromJson(nlohmann::ordered_json& map) {
       }
     }
   }
-  tovikWinkelExemplarenFile_ = fileOrNone(map, "tovikWinkelExemplaren");
-  tovikExtraBonItemsFile_ = fileOrNone(map, "tovikExtraBonItems");
-  bramwickExtraBonItemsFile_ = fileOrNone(map, "bramwickExtraBonItems");
-  const auto labels = map.find("labelLookup");
-  labelLookup_.fromJson(labels == map.end() || labels->is_null() ? nlohmann::ordered_json::object()
-                                                                 : *labels);
+  tovikWinkelExemplarenFile_ = std::move(tovikWinkelExemplaren);
+  tovikExtraBonItemsFile_ = std::move(tovikExtraBonItems);
+  bramwickExtraBonItemsFile_ = std::move(bramwickExtraBonItems);
+  labelLookup_ = std::move(labelLookup);
   dryRunPicklists_ = false;
 }
 

@@ -12,6 +12,7 @@
 #include "pkg_core/int_extension.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core/utf16.h"
 #include "pkg_pdflib/script_controller.h"
 #include "pkg_simple_runner/send_port_extension.h"
 #include "pkg_spreadsheet/spreadsheet.h"
@@ -64,6 +65,12 @@ Verdeling& Verdeling::read() {
   });
   VerdelingExtension::doValidateVerdeling(
       sheet, [this](const std::string& line) { messages.push_back(line); });
+  // A path row without a header row names no print files: the validation has
+  // said so, and there is nothing to process.
+  const bool endsBeforeHeader =
+      sheet.getRowCount() == VerdelingExtension::findFirstDataRowIndex(sheet) - 1 &&
+      VerdelingExtension::findPathAnnotationColumnIndex(sheet) >= 0;
+  if (endsBeforeHeader) return *this;
   leftOut_.clear();
   _doProcess(sheet);
   if (!leftOut_.empty()) {
@@ -239,8 +246,10 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
     const std::string name = StringExtension::afterLast(document.filename, "/");
     std::string number = intToText(static_cast<std::int64_t>(sorted.size() + 1));
     number.insert(0, width > number.size() ? width - number.size() : 0, '0');
-    const std::size_t cut = std::min(insertion, name.size());
-    const std::string newName = name.substr(0, cut) + number + "_" + name.substr(cut);
+    const std::u16string characters = toUtf16(name);
+    const std::size_t cut = std::min(insertion, characters.size());
+    const std::string newName =
+        fromUtf16(characters.substr(0, cut)) + number + "_" + fromUtf16(characters.substr(cut));
     auto copy = document.copyWith(StringExtension::replaceAll(folder + "/" + newName, "//", "/"));
     if (const auto row = documentRows_.find(&document); row != documentRows_.end()) {
       sortedRows[copy.get()] = row->second;
@@ -284,13 +293,18 @@ void Verdeling::changeFileSorting(const std::vector<std::string>& order) {
 std::size_t Verdeling::_findFilenameSortingInsertionPoint(
     const std::vector<std::shared_ptr<Document>>& documents) {
   if (documents.empty()) return 0;
-  const std::string first = StringExtension::afterLast(documents.front()->filename, "/");
+  const std::u16string first =
+      toUtf16(StringExtension::afterLast(documents.front()->filename, "/"));
   std::size_t shared = first.size();
   for (const auto& document : documents) {
-    const std::string name = StringExtension::afterLast(document->filename, "/");
+    const std::u16string name = toUtf16(StringExtension::afterLast(document->filename, "/"));
     shared = std::min(shared, name.size());
     const auto [end, ignored] = std::mismatch(first.begin(), first.begin() + shared, name.begin());
     shared = static_cast<std::size_t>(end - first.begin());
+  }
+  // Names that part within a surrogate pair share no half of it.
+  if (shared > 0 && shared < first.size() && first[shared] >= 0xDC00 && first[shared] <= 0xDFFF) {
+    --shared;
   }
   return shared;
 }

@@ -1,7 +1,6 @@
 // The stacks of a digitally printed distribution list, and the general
 // package made of the largest group of shops with equal distributions.
 
-#include <fstream>
 #include <map>
 
 #include "pellmoor/page_sequences.h"
@@ -12,6 +11,7 @@
 #include "pkg_core/file_extension.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core_ui/kiv_file_replace.h"
 #include "pkg_pdflib_templates/kiv_topvel_template.h"
 #include "pkg_spreadsheet/verdeling_extension.h"
 #include "verdeling_annotations.h"
@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* kGeneralPackage = "Algemeen pakket";
 constexpr int kFirstDataRow = 2;
+constexpr fs::perms kFilePermissions =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 bool isHeader(const Sheet& sheet, int column, const char* annotation) {
   return StringExtension::compareToIgnoreCase(sheet.getCell(1, column), annotation) == 0;
@@ -64,7 +66,7 @@ void Verdeling::_createDocumentDigitaal(Sheet& sheet, const Annotations& annotat
   if (std::optional<Sheet> optimized = _getOptimizedSheetV2(sheet)) {
     const fs::path saved = vergaren_.folder() / (file_.stem().string() + "_optimized.tsv");
     fs::create_directories(saved.parent_path());
-    std::ofstream(saved, std::ios::binary | std::ios::trunc) << optimized->toString();
+    kivReplaceFileContent(saved, optimized->toString(), kFilePermissions);
     _doProcess(*optimized);
     origin_ = {};
     return;

@@ -254,17 +254,23 @@ TEST(VerdelingEngine, SharedDistributionsBecomeAGeneralPackage) {
   }
 }
 
-TEST(VerdelingEngine, GeneralPackageMembersAreGatheredAsSuch) {
-  EngineProject project("orders/2024/Bramwick/week12/project");
+// Shops A and B share a distribution, C has its own: A and B make a general
+// package.
+fs::path generalPackageList(const EngineProject& project) {
   project.source("topvel_1.pdf", {"TOP1"});
   project.source("folder.pdf", {"F1"});
-  const auto list = project.writeList(
+  return project.writeList(
       "lists/w12_verdeling.tsv",
       {{"", "", "", "@path+stacks", "pdf", "pdf"},
        {"@vokId", "@vokLink", "@vokDescription", "@file+EZ+digitaal", "@topvel", "folder.pdf"},
        {"4711", "L1", "A", "STACK_4711.pdf", "topvel_1.pdf", "3"},
        {"4720", "L2", "B", "STACK_4720.pdf", "topvel_1.pdf", "3"},
        {"4730", "L3", "C", "STACK_4730.pdf", "topvel_1.pdf", "1"}});
+}
+
+TEST(VerdelingEngine, GeneralPackageMembersAreGatheredAsSuch) {
+  EngineProject project("orders/2024/Bramwick/week12/project");
+  const auto list = generalPackageList(project);
   Vergaren vergaren(project.job.parameters);
   Verdeling verdeling(project.wrapper, list, project.job.parameters, vergaren, project.runOutputs);
   verdeling.read();
@@ -282,6 +288,27 @@ TEST(VerdelingEngine, GeneralPackageMembersAreGatheredAsSuch) {
   std::vector<std::string> subjects;
   for (const auto& document : verdeling.documents()) subjects.push_back(document->subject);
   EXPECT_THAT(subjects, ElementsAre("", "4730"));
+}
+
+// The optimised list is the record of what the general package holds: a
+// list that cannot be written fails the list, naming the file.
+TEST(VerdelingEngine, AnOptimizedListThatCannotBeWrittenIsNoSilentLoss) {
+  EngineProject project("orders/2024/Bramwick/week12/project");
+  const auto list = generalPackageList(project);
+  // A folder stands where the list belongs.
+  const fs::path optimized = project.root() / "vergaren/w12_verdeling_optimized.tsv";
+  project.folder.write("vergaren/w12_verdeling_optimized.tsv/in the way", "");
+  Vergaren vergaren(project.job.parameters);
+  Verdeling verdeling(project.wrapper, list, project.job.parameters, vergaren, project.runOutputs);
+  try {
+    verdeling.read();
+    FAIL() << "the failed write went unnoticed";
+  } catch (const fs::filesystem_error& error) {
+    EXPECT_EQ(error.path1(), optimized);
+  }
+  EXPECT_TRUE(fs::is_directory(optimized));
+  EXPECT_EQ(std::distance(fs::directory_iterator(optimized.parent_path()), {}), 1)
+      << "no temporary file left behind";
 }
 
 // Two lists of one run write into one output folder: the earlier outputs go,

@@ -6,7 +6,11 @@
 #include <sstream>
 
 #include "../test_folder.h"
+#include "pellmoor/filiaal.h"
 #include "pellmoor/my_form_parameters_provider.h"
+#include "pkg_simple_runner/simple_runner_text.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -116,6 +120,43 @@ TEST(CommandLine, spreadsheetOptionReplacesTheOneFromTheSettingsFile) {
   EXPECT_EQ(form.tovikExtraBonItemsFile()->path(), "/stored/items.csv");
   // The other customer's spreadsheet is kept too.
   EXPECT_EQ(form.bramwickExtraBonItemsFile()->path(), "other.ods");
+}
+
+// A root given relative to the current folder: the job and its shops take
+// their customer from the same absolute path.
+TEST(CommandLine, relativeRootEntersAsAnAbsolutePath) {
+  TestFolder project("Tovik/week03/actie");
+  project.write("a_A5_148x210_digitaal_verdeling.tsv",
+                "\t@path+stacks\tpdf\n@vokId\t@file\tx.pdf\n");
+  const fs::path sibling = project.path().parent_path() / "andere";
+  fs::create_directory(sibling);
+  const fs::path before = fs::current_path();
+  struct Back {
+    fs::path folder;
+    ~Back() { fs::current_path(folder); }
+  } back{before};
+  for (const auto& [current, root] :
+       std::vector<std::pair<fs::path, std::string>>{{project.path(), "."},
+                                                     {project.path().parent_path(), "actie/"},
+                                                     {sibling, "../actie"}}) {
+    SCOPED_TRACE(root);
+    fs::current_path(current);
+    MyFormParametersProvider form(std::nullopt);
+    EXPECT_TRUE(handle({"--root", root}, form).notices.empty());
+    ASSERT_TRUE(form.projectRoot());
+    fs::current_path(before);
+
+    ui_engine::ReceivePort<RunnerMessage> port;
+    const WorkerParameters runner(port.sendPort(), std::make_shared<SimpleRunnerTextNl>());
+    const auto parameters =
+        myWorkerParametersCallback(std::make_shared<PellmoorTextNl>(), form, runner);
+    EXPECT_EQ(parameters->projectRoot, project.path());
+    EXPECT_EQ(parameters->customer, Customer::Tovik);
+    EXPECT_EQ(Filiaal::fromProjectRoot(parameters->projectRoot, "", "", "1").customer,
+              Customer::Tovik);
+    EXPECT_EQ(parameters->unselected,
+              std::vector<fs::path>{project.file("a_A5_148x210_digitaal_verdeling.tsv")});
+  }
 }
 
 TEST(CommandLine, rootThatIsNoFolderOrHasDamagedSettingsStartsWithoutRootAndSaysSo) {

@@ -219,6 +219,55 @@ TEST(MyFormParametersProvider, readingTheSettingsOrdersListsLikeListingAndSelect
   EXPECT_EQ(form.selected()[0], form.files()[1]);
 }
 
+// Choosing a root whose settings file cannot be read: the form stays on the
+// root it had, with its lists, selection and settings file, and writes only there.
+TEST(MyFormParametersProvider, aSettingsFileThatFailsToReadLeavesTheFormAsItWas) {
+  TestFolder first("Tovik/week03");
+  first.write("a_digitaal_verdeling.tsv", listText("digitaal"));
+  TestFolder second("Bramwick/week07");
+  second.write("b_offset_verdeling.tsv", listText("offset"));
+  const TestFolder elsewhere;
+  const std::string foreign = (elsewhere.path() / "stacks x.md").string();
+  const std::string secondRoot = nlohmann::ordered_json(second.path().string()).dump();
+  for (const std::string& settings : {
+           std::string("[1, 2"),
+           // The base takes the foreign file before the form's keys fail.
+           "{\"file\": \"" + foreign + "\", \"projectRoot\": 5}",
+           "{\"file\": \"" + foreign + "\", \"projectRoot\": " + secondRoot +
+               ", \"labelLookup\": {\"Bramwick\": [\"x\"]}}",
+       }) {
+    SCOPED_TRACE(settings);
+    const fs::path secondSettings = second.write("stacks week07.gui", settings);
+    MyFormParametersProvider form(std::nullopt);
+    EXPECT_ANY_THROW(form.setProjectRoot(folderOf(second.path())));
+    EXPECT_FALSE(form.file());
+    EXPECT_FALSE(form.projectRoot());
+    EXPECT_TRUE(form.files().empty());
+
+    form.setProjectRoot(folderOf(first.path()));
+    form.doSelect(form.files()[0]);
+    form.setTovikExtraBonItemsFile(std::make_shared<const File>("/x/items.csv"));
+    const auto file = form.file();
+    const auto root = form.projectRoot();
+    const auto files = form.files();
+    EXPECT_EQ(countNotifications(
+                  form, [&] { EXPECT_ANY_THROW(form.setProjectRoot(folderOf(second.path()))); }),
+              0);
+    EXPECT_EQ(form.file(), file);
+    EXPECT_EQ(form.projectRoot(), root);
+    EXPECT_EQ(form.files(), files);
+    EXPECT_EQ(form.selected(), files);
+    EXPECT_EQ(form.tovikExtraBonItemsFile()->path(), "/x/items.csv");
+    EXPECT_EQ(form.getCustomer(), Customer::Tovik);
+
+    form.doWriteToGuiJson();
+    EXPECT_NE(readText(first.file("stacks week03.gui")).find("/x/items.csv"), std::string::npos);
+    EXPECT_EQ(readText(secondSettings), settings);
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    fs::remove(first.file("stacks week03.gui"));
+  }
+}
+
 TEST(MyFormParametersProvider, choosingTheSameFolderAgainRereadsAndEmptiesSelection) {
   TestFolder project;
   project.write("a_digitaal_verdeling.tsv", listText("digitaal"));

@@ -292,3 +292,82 @@ TEST(JobRun, TwoRunsAtOnceShareNoTemporaryFile) {
   EXPECT_NE(tovikPages.front().find("Aantalalgemenepakketten:"), std::string::npos);
   EXPECT_EQ(stacksBelow(generic.path).size(), stacksBelow(tovik.path).size());
 }
+
+TEST(JobRun, AddressListPutInPlaceBetweenRunsIsTheOneSorted) {
+  ProjectCopy project;
+  const fs::path addresses = project.path / "Fietsplein_week05_adressen.csv";
+  const fs::path backup = project.path / "Fietsplein_week05_adressen_unsorted.csv";
+  const std::vector<std::string> delivered = textLines(addresses);
+  JobDriver driver;
+  PellmoorWorkerParameters parameters = driver.parameters(project.path);
+  parameters.selected = distributionLists(project.path);
+  parameters.dryRunPicklists = true;
+  const auto run = [&] {
+    const JobDriver::Result result = driver.run(parameters, withoutPauses());
+    EXPECT_EQ(errorText(result), "");
+  };
+  const auto shops = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> numbers;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      numbers.push_back(DpdAdres::fromLine(lines[i]).shopNumber());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+  };
+  run();
+  ASSERT_EQ(shops(textLines(addresses)).size(), delivered.size() - 2) << "3111 is dropped";
+
+  // Next week's export: fewer shops, one address corrected, one shop new.
+  const std::string corrected =
+      "W06-3106;Fietsplein Hilversum;3106;Bedrijfsleider;Groest;12;;1211 EC;Hilversum;NL;;"
+      "035 621 9050;hilversum@fietsplein.example;1;3,5;B2B;Drukwerk;;W06;08-02-2027";
+  const std::string ede =
+      "W06-3104;Fietsplein Ede;3104;Bedrijfsleider;Grotestraat;88;;6711 AN;Ede;NL;;0318 61 2045;"
+      "ede@fietsplein.example;1;3,5;B2B;Drukwerk;;W06;08-02-2027";
+  const std::string zeist =
+      "W06-3111;Fietsplein Zeist;3111;Bedrijfsleider;Slotlaan;150;;3701 GM;Zeist;NL;;"
+      "030 691 4401;zeist@fietsplein.example;1;3,5;B2B;Drukwerk;;W06;08-02-2027";
+  const std::string replacement =
+      delivered[0] + "\r\n" + ede + "\r\n" + zeist + "\r\n" + corrected + "\r\n";
+  writeFile(addresses, replacement);
+  run();
+  const std::vector<std::string> second = textLines(addresses);
+  EXPECT_EQ(shops(second), (std::vector<std::string>{"3104", "3106"}));
+  EXPECT_NE(std::find(second.begin(), second.end(), corrected), second.end());
+  EXPECT_EQ(readText(backup), delivered[0] + "\n" + ede + "\n" + zeist + "\n" + corrected);
+  // The first backup is set aside, whole.
+  const auto setAside = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(project.path)) {
+      if (entry.path().filename().string().starts_with("Fietsplein_week05_adressen_unsorted_")) {
+        files.push_back(entry.path());
+      }
+    }
+    return files;
+  };
+  ASSERT_EQ(setAside().size(), 1u);
+  EXPECT_EQ(textLines(setAside()[0]), delivered);
+
+  run();
+  EXPECT_EQ(textLines(addresses), second);
+  EXPECT_EQ(readText(backup), delivered[0] + "\n" + ede + "\n" + zeist + "\n" + corrected);
+  EXPECT_EQ(setAside().size(), 1u);
+}
+
+TEST(JobRun, AListWithAPathRowButNoHeaderRowLeavesTheOtherListsGoing) {
+  ProjectCopy project;
+  const fs::path headless = project.path / "kop_verdeling.tsv";
+  writeFile(headless, "\t@path+stacks\tpdf\n");
+  JobDriver driver;
+  PellmoorWorkerParameters parameters = driver.parameters(project.path);
+  parameters.selected = {headless, project.list("lentefolder")};
+  parameters.dryRunPicklists = true;
+  const JobDriver::Result result = driver.run(parameters, withoutPauses());
+  ASSERT_EQ(errorText(result), "");
+  EXPECT_EQ(linesStartingWith(result.messages, "error: "),
+            std::vector<std::string>{"error: Sheet1: Error: the list ends before its header "
+                                     "row, so it names no print files"});
+  EXPECT_EQ(linesStartingWith(result.messages, "info*: ").size(), 2u);
+  EXPECT_TRUE(fs::exists(project.path / "vergaren" /
+                         Vergaren::gatheringFileName(project.list("lentefolder"))));
+}

@@ -158,11 +158,12 @@ TokenPtr PdfGenerator::drawFileNameLabel(FitBoxMatrixPart side) const {
     ury = lly + (length - 0.5) * k;
     orientate = "north";
   } else {
-    // Up the left side, along the trim's height.
+    // Up the left side; its start and length are those of the top label,
+    // taken from the trim's x and width.
     llx = (bleed.x - length) * k;
-    lly = (trim.y + 1) * k;
+    lly = (trim.x + 1) * k;
     urx = llx + (length - 0.5) * k;
-    ury = lly + (trim.height - 2) * k;
+    ury = lly + (trim.width - 2) * k;
     orientate = "west";
   }
   const std::string options =

@@ -31,14 +31,16 @@ class FormParametersProvider : public KivChangeNotifier {
   // keys after calling this.
   virtual nlohmann::ordered_json toJson() const;
   // Takes "file" (a null or missing one gives none) and removes it from
-  // `map`; overrides call this first and read their own keys.
+  // `map`. Overrides read their own keys and call this before they change
+  // anything, so that a map that fails to read changes nothing.
   virtual void fromJson(nlohmann::ordered_json& map);
   // Whether a run may start.
   virtual bool doValidate() = 0;
 
   // Stores another file object (the very one held changes nothing), reads
-  // its settings file and notifies the listeners. A settings file that is
-  // not a JSON object throws; the file is stored then, nobody is notified.
+  // its settings file and notifies the listeners. A settings file that cannot
+  // be read (no JSON object, or keys the parameters refuse) throws; the
+  // parameters keep their file and everything else, nobody is notified.
   void setFile(std::shared_ptr<const File> file);
 
   // Writes the settings file when the parameters hold keys besides "file":
