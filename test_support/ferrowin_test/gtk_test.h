@@ -87,13 +87,18 @@ inline void drag(Gtk::Widget& widget, const std::vector<std::pair<double, double
     real_input::movePointer(screenX, screenY);
   };
   moveTo(points.front().first, points.front().second);
+  real_input::settle(std::chrono::milliseconds(30));
   real_input::pointerButton(1, true);
+  // The press is taken (and the stroke begun) before the pointer moves on,
+  // also on a loaded machine.
+  real_input::settle(std::chrono::milliseconds(30));
   for (size_t i = 1; i < points.size(); ++i) {
     const auto [fromX, fromY] = points[i - 1];
     const auto [toX, toY] = points[i];
     for (int step = 1; step <= 10; ++step) {
       moveTo(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
     }
+    real_input::settle(std::chrono::milliseconds(20));
   }
   // GTK hands motion on at the next frame: the stroke reaches its last point
   // before the button comes up.

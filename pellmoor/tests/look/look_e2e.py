@@ -272,8 +272,14 @@ def check_runner(operator, app, inspector, mode, shot):
             lines.append((message, (x, y, w, h)))
     if not lines:
         raise Failure("the log shows no line")
-    for message, box in lines[-3:]:
-        text = shot.strongest(inside(box), background)
+    # While a run goes on, lines come in after the screenshot was taken:
+    # only lines the screenshot shows are read.
+    drawn = [(message, text) for message, text in
+             ((message, shot.strongest(inside(box), background)) for message, box in lines)
+             if text != background]
+    if not drawn:
+        raise Failure("the screenshot shows no log line")
+    for message, text in drawn[-3:]:
         inspector.reads(mode, "log text \"%s\"" % message[:30], text, background, TEXT, shot)
     crumbs = showing_named(operator, app, r"^(Breadcrumbs|Kruimelpad)$")
     button = showing_named(operator, app, "^(start processing|start verwerking|abort processing"

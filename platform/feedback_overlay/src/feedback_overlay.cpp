@@ -85,6 +85,10 @@ Look Look::dark() {
 }
 
 Surface captureWidget(GtkWidget* widget, double pixelRatio) {
+  // A change just made (a new theme, a rebuilt part) is laid out before it
+  // is drawn: GTK draws no widget that still waits for its size.
+  GtkWidget* toplevel = gtk_widget_get_toplevel(widget);
+  if (GTK_IS_CONTAINER(toplevel)) gtk_container_check_resize(GTK_CONTAINER(toplevel));
   const int width = std::max(1, gtk_widget_get_allocated_width(widget));
   const int height = std::max(1, gtk_widget_get_allocated_height(widget));
   Surface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
