@@ -178,6 +178,24 @@ def stop_program(program):
             program.kill()
 
 
+def report_failure(session, artefacts, label, failure):
+    """Keeps a screenshot of the failure and says what failed; returns the
+    script's failing exit status."""
+    try:
+        session.screenshot(os.path.join(artefacts, "failure.png"))
+    except Exception:
+        pass
+    print("%sFAILED: %s" % (label, failure), file=sys.stderr)
+    return 1
+
+
+def tear_down(program, session, work):
+    """Ends the program, the desktop session and the scratch folder."""
+    stop_program(program)
+    session.stop()
+    shutil.rmtree(work, ignore_errors=True)
+
+
 def check_pdf(path):
     checked = subprocess.run(["qpdf", "--check", path], capture_output=True, text=True)
     if checked.returncode != 0:
@@ -442,16 +460,9 @@ def main():
         print("%s: passed" % scenario)
         return 0
     except Failure as failure:
-        try:
-            session.screenshot(os.path.join(artefacts, "failure.png"))
-        except Exception:
-            pass
-        print("%s: FAILED: %s" % (scenario, failure), file=sys.stderr)
-        return 1
+        return report_failure(session, artefacts, scenario + ": ", failure)
     finally:
-        stop_program(program)
-        session.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        tear_down(program, session, work)
 
 
 if __name__ == "__main__":

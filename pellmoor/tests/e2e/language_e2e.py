@@ -24,7 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import DesktopSession  # noqa: E402
-from ferrowin_e2e import (PROJECT, LISTS, Failure, Operator, stop_program,  # noqa: E402
+from ferrowin_e2e import (PROJECT, LISTS, Failure, Operator,  # noqa: E402
                           start_program, wait_for)
 import text_tables  # noqa: E402
 import ferrowin_e2e  # noqa: E402
@@ -304,16 +304,9 @@ def main():
         print("passed")
         return 0
     except Failure as failure:
-        try:
-            session.screenshot(os.path.join(artefacts, "failure.png"))
-        except Exception:
-            pass
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
+        return ferrowin_e2e.report_failure(session, artefacts, "", failure)
     finally:
-        stop_program(program)
-        session.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        ferrowin_e2e.tear_down(program, session, work)
 
 
 if __name__ == "__main__":

@@ -29,7 +29,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import DesktopSession  # noqa: E402
-from ferrowin_e2e import Failure, start_program, wait_for as until  # noqa: E402
+from ferrowin_e2e import (Failure, report_failure, start_program, tear_down,  # noqa: E402
+                          wait_for as until)
 
 PROJECT = "orders/2027/Tovik/week03/voorjaarsactie"
 CARDS = "voorjaarsactie/kaarten, A5, 148x210, DZZB, digitaal"
@@ -190,21 +191,9 @@ def main():
         print("%s: passed" % scenario)
         return 0
     except Failure as failure:
-        try:
-            session.screenshot(os.path.join(artefacts, "failure.png"))
-        except Exception:
-            pass
-        print("%s: FAILED: %s" % (scenario, failure), file=sys.stderr)
-        return 1
+        return report_failure(session, artefacts, scenario + ": ", failure)
     finally:
-        if program is not None and program.poll() is None:
-            program.terminate()
-            try:
-                program.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-        session.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        tear_down(program, session, work)
 
 
 if __name__ == "__main__":

@@ -30,7 +30,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop_session import DesktopSession  # noqa: E402
 from ferrowin_e2e import (LISTS, Failure, Operator, example_project, start_program,  # noqa: E402
-                          stop_program, wait_for)
+                          tear_down, wait_for)
 
 TEXT = 4.5
 GRAPHIC = 3.0
@@ -456,9 +456,7 @@ def main():
         print("look: FAILED: %s" % failure, file=sys.stderr)
         return 1
     finally:
-        stop_program(program)
-        session.stop()
-        shutil.rmtree(work, ignore_errors=True)
+        tear_down(program, session, work)
 
 
 if __name__ == "__main__":
