@@ -78,7 +78,8 @@ inline void click(Gtk::Widget& widget) {
 }
 
 // The first pointer button pressed at the first point of the widget, moved
-// in small steps through the others and released at the last.
+// in small steps through the others without a pause, as a quick hand does,
+// and released at the last.
 inline void drag(Gtk::Widget& widget, const std::vector<std::pair<double, double>>& points) {
   const auto moveTo = [&widget](double x, double y) {
     int screenX = 0, screenY = 0;
@@ -98,7 +99,6 @@ inline void drag(Gtk::Widget& widget, const std::vector<std::pair<double, double
     for (int step = 1; step <= 10; ++step) {
       moveTo(fromX + (toX - fromX) * step / 10, fromY + (toY - fromY) * step / 10);
     }
-    real_input::settle(std::chrono::milliseconds(20));
   }
   // GTK hands motion on at the next frame: the stroke reaches its last point
   // before the button comes up.

@@ -242,6 +242,9 @@ struct FeedbackOverlay::View {
   }
   static void onRealize(GtkWidget* canvas, View*) {
     GdkWindow* window = gtk_widget_get_window(canvas);
+    // Every pointer position of a stroke is kept: merged motion events would
+    // turn a quick or late-drawn curve into a straight chord.
+    gdk_window_set_event_compression(window, FALSE);
     GdkCursor* pen = gdk_cursor_new_from_name(gdk_window_get_display(window), "crosshair");
     gdk_window_set_cursor(window, pen);
     if (pen != nullptr) g_object_unref(pen);
