@@ -1,4 +1,8 @@
-"""Makes the print-like source PDFs with Ghostscript and writes the plans."""
+"""Makes the print-like source PDFs with Ghostscript and writes the plans.
+
+Two plans, each as one plan file per peer: "random" places pages picked at
+random; "bundle" deals shops' bundles (page 1 x copies, page 2 x copies, ...)
+into stacks, several shops to a stack and a run split where a stack ends."""
 import os
 import random
 import subprocess
@@ -35,6 +39,10 @@ for i in range(20):
             f"<< /PageSize [{w + 18} {h + 18}] >> setpagedevice\n"
             f"[ /TrimBox [9 9 {w + 9} {h + 9}] /BleedBox [0 0 {w + 18} {h + 18}] /PAGE pdfmark\n"
             f"{body}0.1 0.7 0 0 setcmykcolor 30 30 200 80 rectfill\n"
+            f"/NimbusSans-Regular findfont 14 scalefont setfont 40 {h - 60} moveto"
+            f" (Order {i}-{n + 1}: flyer, 350 g silk, 4/4) show\n"
+            f"true setoverprint 0 0 0 1 setcmykcolor /NimbusSans-Bold findfont 11 scalefont"
+            f" setfont 40 {h - 80} moveto (Black text overprints the tint) show false setoverprint\n"
             f"[/Separation (Brand Blue) /DeviceCMYK {{dup 0.9 mul exch dup 0.4 mul exch pop 0 exch 0}}]"
             f" setcolorspace 1 setcolor 60 {h - 200} 300 120 rectfill\n"
             f"0 0 0 1 setcmykcolor 2 setlinewidth 20 20 moveto {w} {h} lineto stroke\nshowpage\n")
@@ -46,11 +54,32 @@ for i in range(20):
                     "-sColorConversionStrategy=LeaveColorUnchanged", "-o", pdf, ps], check=True)
     sources.append(pdf)
 
-for name in ("engine", "pikepdf", "qpdf"):
-    os.makedirs(os.path.join(folder, name), exist_ok=True)
+
+def random_plan():
     random.seed(11)
-    with open(os.path.join(folder, f"plan_{name}.txt"), "w") as plan:
-        for d in range(300):
-            count = random.randint(60, 150)
-            items = [f"{random.choice(sources)}:{random.randint(1, 4)}" for _ in range(count)]
-            plan.write(os.path.join(folder, name, f"stack{d}.pdf") + " " + " ".join(items) + "\n")
+    for _ in range(300):
+        count = random.randint(60, 150)
+        yield [f"{random.choice(sources)}:{random.randint(1, 4)}" for _ in range(count)]
+
+
+def bundle_plan():
+    random.seed(13)
+    sizes = [random.randint(60, 150) for _ in range(300)]
+    run = []  # the shops' bundles one after the other
+    while len(run) < sum(sizes):
+        for _ in range(random.randint(1, 2)):  # documents a shop orders
+            source, pages, copies = random.choice(sources), random.randint(1, 4), random.randint(2, 24)
+            for page in range(1, pages + 1):
+                run += [f"{source}:{page}"] * copies
+    start = 0
+    for size in sizes:
+        yield run[start:start + size]
+        start += size
+
+
+for plan, stacks in (("random", random_plan), ("bundle", bundle_plan)):
+    for name in ("engine", "pikepdf", "qpdf"):
+        os.makedirs(os.path.join(folder, plan, name), exist_ok=True)
+        with open(os.path.join(folder, f"plan_{plan}_{name}.txt"), "w") as out:
+            for d, items in enumerate(stacks()):
+                out.write(os.path.join(folder, plan, name, f"stack{d}.pdf") + " " + " ".join(items) + "\n")
