@@ -44,7 +44,9 @@ int PDF_open_pdi_document(PDF* p, const char* filename, int len, const char* opt
     auto document = std::make_unique<ImportedDocument>();
     document->filename = name;
     const std::string path = e.resolveFile(name);
-    document->pdf = e.sources.open(path, [&] { return openPdf(path, name); });
+    SourceFile source = e.sources.open(path, [&] { return openPdf(path, name); });
+    document->pdf = source.pdf;
+    document->prepared = source.prepared;
     try {
       document->pages = document->pdf->getAllPages();
     } catch (const std::exception& err) {
@@ -77,6 +79,7 @@ int PDF_open_pdi_page(PDF* p, int doc, int pagenumber, const char* optlist) {
     auto page = std::make_unique<ImportedPage>();
     page->document = doc;
     page->pdf = document.pdf;
+    page->prepared = document.prepared;
     page->filename = document.filename;
     page->page = document.pages[pagenumber - 1];
     page->pageNumber = pagenumber;

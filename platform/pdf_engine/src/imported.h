@@ -19,9 +19,14 @@ namespace pdfengine {
 
 class OutputDocument;
 
+// Objects of a source file already made ready for copying (see
+// copyForeign), kept as long as the parsed file.
+using PreparedObjects = std::shared_ptr<std::set<QPDFObjGen>>;
+
 struct ImportedDocument {
   std::string filename;
   std::shared_ptr<QPDF> pdf;
+  PreparedObjects prepared;
   std::vector<QPDFObjectHandle> pages;
   std::set<int> openPages;  // page handles opened from this document
 };
@@ -50,6 +55,7 @@ struct Placement {
 struct ImportedPage {
   int document = -1;
   std::shared_ptr<QPDF> pdf;
+  PreparedObjects prepared = std::make_shared<std::set<QPDFObjGen>>();
   std::string filename;
   QPDFObjectHandle page;
   int pageNumber = 0;  // 1-based
@@ -74,8 +80,10 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
 
 // Copies an object of another file into `target`; indirect objects through
 // qpdf's foreign-object copier (shared objects are copied once), direct ones
-// member by member.
-QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object);
+// member by member. Objects of the source are made ready for copying once
+// and then recorded in `prepared`.
+QPDFObjectHandle copyForeign(OutputDocument& target, QPDFObjectHandle object,
+                             std::set<QPDFObjGen>& prepared);
 
 // A new document object that keeps quiet about repairs of damaged input; a
 // file beyond repair still fails with an exception.

@@ -142,7 +142,8 @@ void nullEmptyHandles(QPDFObjectHandle object, std::set<QPDFObjGen>& seen) {
   }
 }
 
-// Makes every stream's /Length that `object` reaches in its own file direct.
+// Makes every stream's /Length that `object` reaches in its own file direct,
+// visiting each indirect object once for the life of the parsed file.
 // An indirect /Length may lead anywhere, the page tree too; qpdf copies what
 // it reaches but leaves /Length out of the stream's copy, so the copies behind
 // it hold empty handles where they met the page tree, and no reference from
@@ -183,27 +184,27 @@ std::shared_ptr<QPDF> newQuietPdf() {
   return pdf;
 }
 
-QPDFObjectHandle copyForeign(QPDF& target, QPDFObjectHandle object) {
+QPDFObjectHandle copyForeign(OutputDocument& target, QPDFObjectHandle object,
+                             std::set<QPDFObjGen>& prepared) {
   if (object.isIndirect()) {
-    std::set<QPDFObjGen> lengthsSeen;
-    directStreamLengths(object, lengthsSeen);
+    directStreamLengths(object, prepared);
     // qpdf does not copy page tree nodes and hands back an empty handle for
     // them; a reader sees such a reference as null.
-    QPDFObjectHandle copy = target.copyForeignObject(object);
+    QPDFObjectHandle copy = target.pdf().copyForeignObject(object);
     if (!copy.isInitialized()) return QPDFObjectHandle::newNull();
-    std::set<QPDFObjGen> seen;
-    nullEmptyHandles(copy, seen);
+    nullEmptyHandles(copy, target.checkedCopies());
     return copy;
   }
   if (object.isDictionary()) {
     QPDFObjectHandle out = QPDFObjectHandle::newDictionary();
     for (const auto& [key, value] : object.getDictAsMap())
-      out.replaceKey(key, copyForeign(target, value));
+      out.replaceKey(key, copyForeign(target, value, prepared));
     return out;
   }
   if (object.isArray()) {
     QPDFObjectHandle out = QPDFObjectHandle::newArray();
-    for (const auto& item : object.getArrayAsVector()) out.appendItem(copyForeign(target, item));
+    for (const auto& item : object.getArrayAsVector())
+      out.appendItem(copyForeign(target, item, prepared));
     return out;
   }
   return object.shallowCopy();
@@ -216,7 +217,6 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
                           realText(box.ury);
   if (QPDFObjectHandle* form = document.cached(key)) return *form;
 
-  QPDF& target = document.pdf();
   document.keepAlive(page.pdf);
   QPDFObjectHandle source = page.page;
   QPDFObjectHandle contents = source.getKey("/Contents");
@@ -227,7 +227,7 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
   const std::string contentKey =
       contents.isStream() ? "pdi-content:" + objectKey(page.pdf, contents) : std::string();
   if (contents.isStream() && contents.isIndirect() && !document.cached(contentKey)) {
-    form = copyForeign(target, contents);
+    form = copyForeign(document, contents, *page.prepared);
     document.cache(contentKey, form);
     QPDFObjectHandle dict = form.getDict();
     for (const char* stale : {"/Type", "/Subtype", "/BBox", "/Matrix", "/Resources", "/Group"})
@@ -243,7 +243,7 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
       data.append(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
       data += '\n';
     }
-    form = newCompressedStream(target, data);
+    form = newCompressedStream(document.pdf(), data);
   }
 
   QPDFObjectHandle dict = form.getDict();
@@ -255,11 +255,11 @@ QPDFObjectHandle formForPage(OutputDocument& document, const ImportedPage& page)
     dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(
                                    QPDFObjectHandle::Matrix(m.a, m.b, m.c, m.d, m.e, m.f)));
   QPDFObjectHandle resources = inheritedKey(page.page, "/Resources");
-  if (resources.isDictionary()) resources = copyForeign(target, resources);
+  if (resources.isDictionary()) resources = copyForeign(document, resources, *page.prepared);
   dict.replaceKey("/Resources",
                   resources.isDictionary() ? resources : QPDFObjectHandle::newDictionary());
   QPDFObjectHandle group = source.getKey("/Group");
-  if (group.isDictionary()) group = copyForeign(target, group);
+  if (group.isDictionary()) group = copyForeign(document, group, *page.prepared);
   if (group.isDictionary()) dict.replaceKey("/Group", group);
 
   document.cache(key, form);

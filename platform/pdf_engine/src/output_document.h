@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ class OutputDocument {
   QPDFObjectHandle* cached(const std::string& key);
   void cache(const std::string& key, QPDFObjectHandle object);
 
+  // Objects copied from other files that were already checked for empty
+  // handles (see copyForeign); each is checked once per document.
+  std::set<QPDFObjGen>& checkedCopies() { return checkedCopies_; }
+
   // Writes the file (through a temporary file beside it, then renamed).
   void write();
 
@@ -79,6 +84,7 @@ class OutputDocument {
   std::map<std::array<double, 4>, QPDFObjectHandle> boxArrays_;
   std::map<std::string, QPDFObjectHandle> sharedContents_;
   std::map<std::string, QPDFObjectHandle> sharedResources_;
+  std::set<QPDFObjGen> checkedCopies_;
 };
 
 }  // namespace pdfengine

@@ -12,24 +12,23 @@ bool SourceCache::Identity::operator==(const Identity& other) const {
 SourceCache::SourceCache(size_t maxFiles, unsigned long long maxBytes)
     : maxFiles_(maxFiles), maxBytes_(maxBytes) {}
 
-std::shared_ptr<QPDF> SourceCache::open(const std::string& path,
-                                        const std::function<std::shared_ptr<QPDF>()>& open) {
+SourceFile SourceCache::open(const std::string& path,
+                             const std::function<std::shared_ptr<QPDF>()>& open) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return open();
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return SourceFile{open()};
   const Identity identity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     if (it->path != path) continue;
     if (it->identity == identity) {
       entries_.splice(entries_.begin(), entries_, it);
-      return it->pdf;
+      return it->source;
     }
     entries_.erase(it);  // changed on disk: read it again
     break;
   }
-  std::shared_ptr<QPDF> pdf = open();
-  entries_.push_front(Entry{path, identity, pdf});
+  entries_.push_front(Entry{path, identity, SourceFile{open()}});
   trim();
-  return pdf;
+  return entries_.front().source;
 }
 
 void SourceCache::trim() {

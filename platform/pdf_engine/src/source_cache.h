@@ -12,9 +12,19 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace pdfengine {
+
+// A parsed file and what the engine learned about it while importing from
+// it, kept together for as long as the file stays open.
+struct SourceFile {
+  std::shared_ptr<QPDF> pdf;
+  // Objects already made ready for copying (see copyForeign): each is
+  // visited once, however many documents place the file's pages.
+  std::shared_ptr<std::set<QPDFObjGen>> prepared = std::make_shared<std::set<QPDFObjGen>>();
+};
 
 class SourceCache {
  public:
@@ -25,8 +35,7 @@ class SourceCache {
   // The parsed file at `path`: the kept one when the file on disk is still
   // the same (device, inode, size and modification time), else what
   // `open(path)` makes, which is kept from then on.
-  std::shared_ptr<QPDF> open(const std::string& path,
-                             const std::function<std::shared_ptr<QPDF>()>& open);
+  SourceFile open(const std::string& path, const std::function<std::shared_ptr<QPDF>()>& open);
 
  private:
   struct Identity {
@@ -39,7 +48,7 @@ class SourceCache {
   struct Entry {
     std::string path;
     Identity identity;
-    std::shared_ptr<QPDF> pdf;
+    SourceFile source;
   };
   void trim();
 

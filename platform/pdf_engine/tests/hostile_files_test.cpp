@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,4 +72,36 @@ TEST(EngineHostileFiles, PdfWhoseStreamLengthReachesThePageTreeIsWritten) {
                  "linearize=true objectstreams={other}", "adjustpage");
   EXPECT_EQ(0, runStatus("qpdf --check " + out));
   EXPECT_THAT(squeeze(run("pdfinfo " + out)), HasSubstr("Pages: 1"));
+}
+
+// The same engine places that page in document after document: the source
+// stays parsed while the file is unchanged, and once rewritten it is read
+// and mended again.
+TEST(EngineHostileFiles, PdfWhoseStreamLengthReachesThePageTreeIsWrittenEachTime) {
+  ScratchDir dir;
+  std::string bytes;
+  {
+    std::ifstream in(hostile("page-tree-via-stream-length.min.pdf"), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string versions[] = {bytes, bytes + "\n% rewritten\n"};
+  const std::string source = dir.file("source.pdf");
+  Engine p;
+  int round = 0, written = -1;
+  for (int version : {0, 0, 1, 1}) {
+    if (version != written)
+      std::ofstream(source, std::ios::binary | std::ios::trunc) << versions[written = version];
+    const std::string out = dir.file("out" + std::to_string(round++) + ".pdf");
+    ASSERT_EQ(1, PDF_begin_document(p, out.c_str(), 0, "linearize=true objectstreams={other}"));
+    const int doc = PDF_open_pdi_document(p, source.c_str(), 0, "");
+    ASSERT_GE(doc, 0) << PDF_get_errmsg(p);
+    const int page = PDF_open_pdi_page(p, doc, 1, "");
+    PDF_begin_page_ext(p, 10, 10, "");
+    PDF_fit_pdi_page(p, page, 0, 0, "adjustpage");
+    PDF_end_page_ext(p, "");
+    PDF_close_pdi_document(p, doc);
+    PDF_end_document(p, "");
+    EXPECT_EQ(0, PDF_get_errnum(p)) << PDF_get_errmsg(p);
+    EXPECT_EQ(0, runStatus("qpdf --check " + out)) << out;
+  }
 }
