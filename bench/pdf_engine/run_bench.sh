@@ -29,7 +29,7 @@ ratio() { echo "$1 / $2" | bc -l | cut -c1-5; }
 run_plan() {
   local plan=$1 round bad=0 f
   local out="$work/$plan/engine" pike="$work/$plan/pikepdf"
-  : >"$work/$plan.engine" >"$work/$plan.pikepdf" >"$work/$plan.copy" >"$work/$plan.copysync"
+  rm -f "$work/$plan".{engine,pikepdf,copy,copysync}
   for round in $(seq $rounds); do
     measure "$build/bench/pdf_engine/pdf_engine_bench" "$work/plan_${plan}_engine.txt" \
       >>"$work/$plan.engine"
@@ -38,6 +38,7 @@ run_plan() {
       >>"$work/$plan.pikepdf"
     measure cp -r "$out" "$work/copy" >>"$work/$plan.copy"
     rm -rf "$work/copy"
+    # shellcheck disable=SC2016 # the inner shell expands its own arguments
     measure bash -c 'cp -r "$1" "$2" && sync "$2"/*' - "$out" "$work/copy" >>"$work/$plan.copysync"
     rm -rf "$work/copy"
   done
