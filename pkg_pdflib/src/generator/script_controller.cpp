@@ -180,9 +180,8 @@ std::string ScriptController::locateFileResource(const std::string& name) {
 }
 
 bool ScriptController::canLocateFileResource(const std::string& name) {
-  const std::vector<std::string> paths = getSearchPaths();
   if (fileExists(name)) return true;
-  for (const auto& path : paths) {
+  for (const auto& path : getSearchPaths()) {
     if (fileExists(path + "/" + name)) return true;
   }
   return false;
