@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
   const fs::path project = fs::absolute(argv[1]);
   const fs::path scratch = fs::absolute(argv[2]);
 
+  // The engine library is loaded once before either side runs, so that
+  // neither pays for loading it.
+  PdflibWrapper loaded(false);
+
   JobDriver driver;
   PellmoorWorkerParameters parameters = driver.parameters(project);
   for (const auto& entry : fs::directory_iterator(project)) {
