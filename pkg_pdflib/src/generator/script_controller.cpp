@@ -61,7 +61,7 @@ void ScriptController::doPlay() {
   std::shared_ptr<PdflibPlayer> playerRoot;
   {
     TokenFactoryScope scope(tokenFactory_);
-    TokenPtr token = tokenFactory_.fromJson(root_->toJson());
+    TokenPtr token = tokenFactory_.fromToken(*root_);
     playerRoot = std::dynamic_pointer_cast<PdflibPlayer>(token);
     if (!playerRoot) throw std::invalid_argument("A script's root must be a Pdflib token");
     playerRoot->doValidate();
