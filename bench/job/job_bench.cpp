@@ -59,8 +59,8 @@ std::vector<std::shared_ptr<Document>> stackDocuments(PdflibWrapper& engine,
 // The engine benchmark's path: per document each source is opened once and
 // each source page once, and placed on a page of its own size; a blank page
 // is begun and ended. Kept a call of its own so that callgrind can count it.
-[[gnu::noinline]] long writeThroughTheEngine(const std::vector<std::shared_ptr<Document>>& documents,
-                           const fs::path& scratch) {
+[[gnu::noinline]] long writeThroughTheEngine(
+    const std::vector<std::shared_ptr<Document>>& documents, const fs::path& scratch) {
   PdflibWrapper engine(false);
   long pages = 0;
   std::int64_t number = 0;
