@@ -26,6 +26,7 @@
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_screen_host.h"
 #include "pkg_widgets/kiv_screen_style.h"
+#include "pkg_widgets/kiv_widget_frames.h"
 #include "ui_engine/ui_engine.h"
 
 namespace {
@@ -65,13 +66,15 @@ class SimpleRunnerApp : public RunnerNotices {
     KivBuildContext& models = KivMultiProvider::place(host_.root(), entries);
 
     // The brand theme of the current mode for every part below: the style
-    // sheet (which tells when it switches) and the theme it shows.
+    // sheet (which tells when it switches, and on each frame of the change
+    // from one mode's colours to the other's) and the theme it shows.
     auto& themes = KivProvider<KivThemeModel>::of(models);
     auto& darkMode = KivProvider<KivDarkModeModel>::of(models);
     sheet_ = std::make_unique<KivThemeStyleSheet>(
         themes, darkMode, kivSystemPrefersDark,
         [this](const std::string& css) { style_.load(css); },
-        [](const KivThemeData& theme) { return runnerCss(runnerColors(theme)); });
+        [](const KivThemeData& theme) { return runnerCss(runnerColors(theme)); },
+        kivWidgetFrames(*this));
     KivBuildContext& sheet = KivProvider<KivThemeStyleSheet>::place(
         models,
         {.create = [this](KivBuildContext&) { return kivBorrowed(*sheet_); }, .dispose = false});
