@@ -441,10 +441,8 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(mo
   restyle();
   primary_.set_size_request(358, 10);
   secondary_.set_size_request(358, 10);
-  styleRules(primary_,
-             "progress { background-color: #4CAF50; min-height: 10px; border-radius: 5px; }");
-  styleRules(secondary_,
-             "progress { background-color: #03A9F4; min-height: 10px; border-radius: 5px; }");
+  primary_.get_style_context()->add_class("worker-progress-primary");
+  secondary_.get_style_context()->add_class("worker-progress-secondary");
   column_.set_valign(Gtk::ALIGN_CENTER);
   column_.pack_start(status_, false, false);
   column_.pack_start(secondaryCounter_, false, false);
