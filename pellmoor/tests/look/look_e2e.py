@@ -299,10 +299,15 @@ def check_runner(operator, app, inspector, mode, shot):
         bx, by, bw, bh = extents(operator, button)
         bar = inspector.matches(shot, mode, "action_bar", (bx - 12, by + 4, bx - 4, by + 8),
                                 "action bar")
+        # While a run goes on, a crumb may come in after the screenshot:
+        # the last crumb the screenshot shows is read.
         words = [n for n in operator.find(crumbs, lambda n: n.getRoleName() == "label")]
-        if words:
-            text = shot.strongest(inside(extents(operator, words[-1])), bar)
-            inspector.reads(mode, "breadcrumb", text, bar, TEXT, shot)
+        drawn = [text for text in (shot.strongest(inside(extents(operator, word)), bar)
+                                   for word in reversed(words)) if text != bar]
+        if words and not drawn:
+            raise Failure("the screenshot shows no breadcrumb")
+        if drawn:
+            inspector.reads(mode, "breadcrumb", drawn[0], bar, TEXT, shot)
 
 
 def progress_bars(operator, app):
@@ -313,14 +318,20 @@ def progress_bars(operator, app):
 
 
 def check_bars(operator, inspector, mode, shot, bars):
-    """Each bar's filled part against what it is actually drawn on: the
-    progress box just above it, as the screenshot shows it."""
+    """Each bar's filled part (it starts at the bar's left end) against what
+    it is actually drawn on: the progress box just above it, as the
+    screenshot shows it."""
     parts = ["secondary_bar", "primary_bar"][-len(bars):]
     for part, bar in zip(parts, bars):
         x, y, w, h = extents(operator, bar)
         what = part.replace("_", " ")
         neighbour = shot.most_common((x, y - 4, x + w, y - 1))
-        fill = inspector.matches(shot, mode, part, (x + 3, y + 2, x + w - 3, y + h - 2), what)
+        fill = shot.most_common((x + 6, y + 3, x + 16, y + h - 3))
+        expected = inspector.colour(mode, part)
+        line = "%s %s: %s, theme %s" % (mode, what, hex_colour(fill), hex_colour(expected))
+        inspector.report.append(line)
+        if distance(fill, expected) > TOLERANCE:
+            inspector.failures.append("%s (%s)" % (line, os.path.basename(shot.path)))
         inspector.reads(mode, what + " on the progress box", fill, neighbour, GRAPHIC, shot)
 
 
