@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string hex(KivColor color) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text = "0x";
-  for (int shift = 28; shift >= 0; shift -= 4) text += kDigits[(color.argb >> shift) & 0xF];
-  return text;
-}
-
 TEST(ThemeLerp, ColoursMixEveryChannelIncludingAlpha) {
   struct Case {
     KivColor a, b;
@@ -30,8 +23,8 @@ TEST(ThemeLerp, ColoursMixEveryChannelIncludingAlpha) {
       {0xFF123456, 0xFF654321, 0.0, 0xFF123456},  {0xFF123456, 0xFF654321, 1.0, 0xFF654321},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(hex(c.a) + " to " + hex(c.b) + " at " + doubleToText(c.t));
-    EXPECT_EQ(hex(kivLerpColor(c.a, c.b, c.t)), hex(c.expected));
+    SCOPED_TRACE(intToText(c.a.argb) + " to " + intToText(c.b.argb) + " at " + doubleToText(c.t));
+    EXPECT_EQ(kivLerpColor(c.a, c.b, c.t).argb, c.expected.argb);
   }
 }
 
@@ -55,9 +48,9 @@ TEST(ThemeLerp, HalfWayColoursAreHalfWayAndWhatCannotMixSwitchesAtTheMidpoint) {
   const KivThemeData& dark = kivThemePair(KivTheme::Vantorel).dark;
   const KivThemeData before = kivLerpTheme(light, dark, 0.49);
   const KivThemeData half = kivLerpTheme(light, dark, 0.5);
-  EXPECT_EQ(hex(half.scaffoldBackground), hex(0xFF808080));
-  EXPECT_EQ(hex(half.colorScheme.primary), hex(0xFF25537E));
-  EXPECT_EQ(hex(half.appBar.background), hex(0xFF25537E));
+  EXPECT_EQ(half.scaffoldBackground.argb, 0xFF808080u);
+  EXPECT_EQ(half.colorScheme.primary, 0xFF25537Eu);
+  EXPECT_EQ(half.appBar.background.argb, 0xFF25537Eu);
   EXPECT_EQ(before.brightness, KivBrightness::light);
   EXPECT_EQ(before.colorScheme.brightness, KivBrightness::light);
   EXPECT_EQ(half.brightness, KivBrightness::dark);
