@@ -57,6 +57,9 @@ KivFailedApplication::KivFailedApplication(const std::string& title, const std::
   markup += Glib::Markup::escape_text(message.substr(at));
   message_.set_markup(markup);
   message_.set_selectable(true);
+  // The text takes the window's first focus without being selected: a
+  // selection would make the first click on a link only end it.
+  message_.signal_grab_focus().connect([this] { message_.select_region(0, 0); }, true);
   message_.set_line_wrap(true);
   message_.set_margin_start(16);
   message_.set_margin_end(16);
