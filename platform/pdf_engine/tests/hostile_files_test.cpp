@@ -31,6 +31,9 @@ TEST(EngineHostileFiles, ImagesAndGraphicsAreRefusedNamingTheFile) {
       {"text-chunk-2gb.min.png", false, "is damaged (tEXt: chunk data is too large)"},
       // Tiles far larger than the 16 x 16 image.
       {"tile-65536x65536.tif", false, "is too large (tiles of 65536 x 65536 pixels)"},
+      // Tiles whose covered area does not fit a 64-bit number.
+      {"tile-overflowing-coverage.tif", false,
+       "is too large (tiles of 3137404928 x 4193864007 pixels)"},
       // Drawing fails: the failure path must not touch freed memory.
       {"filter-wider-than-cairo-limit.min.svg", true, "cannot be used (rendering error"},
       // Ten levels of ten <use> each.

@@ -128,7 +128,10 @@ void checkTileSize(const std::string& shown, uint32_t tileWidth, uint32_t tileHe
                    uint32_t width, uint32_t height, size_t pixelBits) {
   const long long coveredWidth = (width + tileWidth - 1LL) / tileWidth * tileWidth;
   const long long coveredHeight = (height + tileHeight - 1LL) / tileHeight * tileHeight;
-  if (coveredWidth * coveredHeight > kMaxImagePixels ||
+  // Each side is below 2^33, so a side within the pixel limit keeps the
+  // products below in range.
+  if (coveredWidth > kMaxImagePixels || coveredHeight > kMaxImagePixels ||
+      coveredWidth * coveredHeight > kMaxImagePixels ||
       coveredWidth * coveredHeight * static_cast<long long>(pixelBits) / 8 > kMaxImageSampleBytes)
     throw EngineError(kErrFile, "TIFF image file '" + shown + "' is too large (tiles of " +
                                     intText(tileWidth) + " x " + intText(tileHeight) + " pixels)");
