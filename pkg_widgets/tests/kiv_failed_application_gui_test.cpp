@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ferrowin_test/accessible_tree.h"
 #include "ferrowin_test/gtk_test.h"
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_screen_style.h"
@@ -17,6 +18,8 @@ TEST(KivFailedApplicationGui, ShowsTitleAndTheMessageWithItsLinks) {
   EXPECT_EQ(failed.messageLabel().get_text(), message);
   EXPECT_TRUE(failed.messageLabel().get_selectable());
   EXPECT_EQ(ferrowin_test::accessibleName(failed.messageLabel()), message);
+  const auto faults = ferrowin_test::accessibleFaults(GTK_WIDGET(failed.gobj()));
+  EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
   const std::string markup = failed.messageLabel().get_label();
   EXPECT_NE(markup.find("<a href=\"https://example.org/mutool\">"), std::string::npos) << markup;
   std::string opened;

@@ -306,6 +306,7 @@ def failure_screen(program, output):
     check(find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON, visible=False) is None,
           "the runner page exists behind the failure screen")
     screenshot(output, "7-failure-screen")
+    read_aloud(output, "7-failure-screen-tree", window_of(hint))
     status = close_window(process, "Pellmoor")
     check(status == 0, "ferrowin ended with %d" % status)
 
