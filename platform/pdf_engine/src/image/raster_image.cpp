@@ -173,7 +173,9 @@ void checkImageSize(const std::string& shown, long long width, long long height,
   if (width <= 0 || height <= 0)
     throw EngineError(kErrFile,
                       "Image file '" + shown + "' is damaged (it declares an empty image)");
-  if (width * height > kMaxImagePixels || width * height * bytesPerPixel > kMaxImageSampleBytes)
+  // A side within the pixel limit keeps the products below in range.
+  if (width > kMaxImagePixels || height > kMaxImagePixels || width * height > kMaxImagePixels ||
+      width * height * bytesPerPixel > kMaxImageSampleBytes)
     throw EngineError(kErrFile, "Image file '" + shown + "' is too large (" + intText(width) +
                                     " x " + intText(height) + " pixels)");
 }
