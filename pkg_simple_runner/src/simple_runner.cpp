@@ -87,6 +87,8 @@ class SimpleRunnerApp : public RunnerNotices {
 
     add(stack_);
     stack_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+    get_accessible()->set_name(setup_.title);
+    stack_.get_accessible()->set_name(setup_.title);
     const auto& routes = KivProvider<RunnerRoutes>::of(inner);
     Gtk::Widget* splash = routes.at("/empty")(inner);
     stack_.add(*splash, "/empty");
@@ -322,5 +324,9 @@ void simpleRunner(UiEngineView* view, SimpleRunnerSetup setup) {
     root = page;
   }
   root->show_all();
+  // The window's content is the application's screen, named by its title.
+  for (GtkWidget* part : {GTK_WIDGET(view), GTK_WIDGET(root->gobj())}) {
+    atk_object_set_name(gtk_widget_get_accessible(part), s.title.c_str());
+  }
   ui_engine_view_set_root_widget(view, GTK_WIDGET(root->gobj()));
 }

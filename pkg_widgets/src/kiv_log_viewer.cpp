@@ -81,6 +81,7 @@ KivLogViewer::KivLogViewer(KivLogViewerStore& store, KivTimers& timers, Fields f
   text_.set_cursor_visible(false);
   text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   text_.get_accessible()->set_name("Log");
+  view().get_accessible()->set_name("Log");
   // The lines lie on the log's own background, as the rest of the page.
   auto css = Gtk::CssProvider::create();
   css->load_from_data("textview, textview text { background-color: transparent; }");
