@@ -264,6 +264,9 @@ void KivLogViewer::scheduleScrollToBottom() {
 void KivLogViewer::toEnd() {
   auto adjustment = view().get_vadjustment();
   adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  // The text view keeps what it drew before and moves it with a scroll; after
+  // the text beneath was replaced that copy can be stale, so all is drawn anew.
+  text_.queue_draw();
 }
 
 void KivLogViewer::leaveEnd() {
