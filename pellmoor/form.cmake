@@ -112,5 +112,5 @@ add_test(NAME pellmoor_look
   COMMAND ${FERROWIN_TEST_LAUNCHER}
     /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/look/look_e2e.py
     ${FERROWIN_BUNDLE_DIR} ${CMAKE_SOURCE_DIR}/examples $<TARGET_FILE:pellmoor_theme_colours>
-    ${CMAKE_BINARY_DIR}/test-output/look)
+    ${CMAKE_BINARY_DIR}/test-output/look $<TARGET_FILE:shell_test_application>)
 set_tests_properties(pellmoor_look PROPERTIES LABELS gui TIMEOUT 600)

@@ -17,6 +17,7 @@ import ctypes
 import ctypes.util
 import re
 import subprocess
+import time
 
 import pyatspi
 
@@ -127,6 +128,28 @@ def key(*names):
     _run("key", "--delay", "60", *names)
 
 
+def choose_in_list(combo, item):
+    """Picks the item (by its name) of a drop-down list as a person does: a
+    click opens the list, Home goes to its first item, Down to the item
+    wanted and Return takes it. Fails when the list has no such item."""
+    menu = children(combo)
+    names = [child.name for child in children(menu[0])] if menu else []
+    if item not in names:
+        raise RuntimeError("%s '%s' offers no %s: %r" % (combo.getRoleName(), combo.name, item,
+                                                         names))
+    click(combo)
+    deadline = time.monotonic() + 10
+    while not any(showing(entry) for entry in children(menu[0]) or []):
+        if time.monotonic() > deadline:
+            raise RuntimeError("the list of %s '%s' did not open" % (combo.getRoleName(),
+                                                                     combo.name))
+        time.sleep(0.1)
+    # The open list puts the current item under the pointer; the others may
+    # lie beyond the screen's edge, out of the pointer's reach.
+    time.sleep(0.3)
+    key("Home", *(["Down"] * names.index(item)), "Return")
+
+
 def type_text(text):
     """Types the text key by key."""
     _run("type", "--delay", "20", text)
@@ -201,6 +224,16 @@ def nameless(root):
 
     visit(root)
     return faults
+
+
+def hidden(root):
+    """The nodes below `root` that are in the tree but not visible (parts a
+    window keeps hidden, which a screen reader may still come across). A
+    scrolled view's bars are the view's own and stay listed when the text
+    fits; they are passed over."""
+    return [describe(node) for node in walk(root)
+            if not has_state(node, pyatspi.STATE_VISIBLE)
+            and node.getRole() != pyatspi.ROLE_SCROLL_BAR]
 
 
 def criticals(text):

@@ -58,9 +58,9 @@ std::vector<std::shared_ptr<Document>> stackDocuments(PdflibWrapper& engine,
 
 // The engine benchmark's path: per document each source is opened once and
 // each source page once, and placed on a page of its own size; a blank page
-// is begun and ended.
-long writeThroughTheEngine(const std::vector<std::shared_ptr<Document>>& documents,
-                           const fs::path& scratch) {
+// is begun and ended. Kept a call of its own so that callgrind can count it.
+[[gnu::noinline]] long writeThroughTheEngine(
+    const std::vector<std::shared_ptr<Document>>& documents, const fs::path& scratch) {
   PdflibWrapper engine(false);
   long pages = 0;
   std::int64_t number = 0;
@@ -113,6 +113,10 @@ int main(int argc, char** argv) {
   }
   const fs::path project = fs::absolute(argv[1]);
   const fs::path scratch = fs::absolute(argv[2]);
+
+  // The engine library is loaded once before either side runs, so that
+  // neither pays for loading it.
+  PdflibWrapper loaded(false);
 
   JobDriver driver;
   PellmoorWorkerParameters parameters = driver.parameters(project);

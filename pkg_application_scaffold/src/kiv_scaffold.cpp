@@ -1,5 +1,6 @@
 #include "pkg_application_scaffold/kiv_scaffold.h"
 
+#include "pkg_widgets/kiv_accessible_name.h"
 #include "pkg_widgets/kiv_buttons.h"
 
 KivButtonThemeExtension KivAppBar::actionButtonExtension() {
@@ -26,8 +27,11 @@ KivAppBar::KivAppBar(Gtk::Widget& title, const std::vector<Gtk::Widget*>& action
     kivOverrideButtonExtension(*holder, actionButtonExtension());
     holder->pack_start(*action, false, false);
     holder->set_valign(Gtk::ALIGN_CENTER);
+    kivFollowAccessibleName(*holder, *action);
     actions_.pack_start(*holder, false, false);
   }
+  // The actions are told by the bar's name.
+  kivFollowAccessibleName(actions_, *this);
   actions_.set_margin_end(8);
   pack_end(actions_, false, false);
 }

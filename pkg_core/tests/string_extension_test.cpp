@@ -111,6 +111,10 @@ TEST(StringExtensionTest, WhiteSpace) {
   EXPECT_EQ(SE::trimMid("a \tb"), "a b");
   EXPECT_EQ(SE::trimMid("  a   b  "), " a b ");
   EXPECT_EQ(SE::trimMid("a\u00A0\u3000b"), "a b");
+  // Text between the runs is kept byte for byte, bytes that are no UTF-8 too.
+  EXPECT_EQ(SE::trimMid("ab  cd e\xff  f g\t\t"), "ab cd e\xff f g ");
+  EXPECT_EQ(SE::trimMid("x\xC3"), "x\xC3");
+  EXPECT_EQ(SE::trim("\xff a "), "\xff a");
   EXPECT_EQ(SE::trimAll("\u00A0 a  \n\n b \u0085"), "a b");
   EXPECT_EQ(SE::trim("\uFEFFx y\t"), "x y");
   EXPECT_EQ(SE::trim(" \t "), "");

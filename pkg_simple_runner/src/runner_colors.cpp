@@ -3,6 +3,13 @@
 #include "pkg_themes/kiv_contrast.h"
 #include "pkg_themes/kiv_theme_css.h"
 
+namespace {
+
+constexpr KivColor kProgressGreen{0xFF4CAF50};
+constexpr KivColor kProgressLightBlue{0xFF03A9F4};
+
+}  // namespace
+
 RunnerColors runnerColors(const KivThemeData& theme) {
   const KivColorScheme& scheme = theme.colorScheme;
   const KivColor primary = scheme.primary;
@@ -19,6 +26,11 @@ RunnerColors runnerColors(const KivThemeData& theme) {
   c.progressBorder = kivLegibleOn(primary, {c.window, c.progressBackground}, kKivGraphicContrast);
   c.progressText = kivLegibleOn(theme.textTheme.color, {c.progressBackground}, kKivTextContrast);
   c.spinner = kivLegibleOn(primary, {c.progressBackground}, kKivGraphicContrast);
+  // The bars lie on the progress box (their empty part is the box's colour
+  // inside an outline); on the light box the green and the light blue are
+  // too pale and go darker in their own hue.
+  c.primaryBar = kivLegibleOn(kProgressGreen, {c.progressBackground}, kKivGraphicContrast);
+  c.secondaryBar = kivLegibleOn(kProgressLightBlue, {c.progressBackground}, kKivGraphicContrast);
   c.snackBar = theme.snackBar.background;
   c.onSnackBar = kivLegibleOn(theme.snackBar.text, {c.snackBar}, kKivTextContrast);
   return c;
@@ -48,6 +60,18 @@ std::string runnerCss(const RunnerColors& c) {
          "; border-radius: 5px; }\n"
          ".worker-progress label { color: " +
          kivCssColor(c.progressText) +
+         "; }\n"
+         ".worker-progress trough { min-height: 10px; border: none; border-radius: 5px; "
+         "background: " +
+         kivCssColor(c.progressBackground) + "; box-shadow: inset 0 0 0 1px " +
+         kivCssColor(c.progressBorder) +
+         "; }\n"
+         ".worker-progress progress { min-height: 10px; border: none; border-radius: 5px; }\n"
+         ".worker-progress-primary progress { background: " +
+         kivCssColor(c.primaryBar) +
+         "; }\n"
+         ".worker-progress-secondary progress { background: " +
+         kivCssColor(c.secondaryBar) +
          "; }\n"
          ".kiv-snack-bar { background-color: " +
          kivCssColor(c.snackBar) +

@@ -15,6 +15,7 @@
 #include "pkg_themes/kiv_color.h"
 #include "pkg_themes/kiv_theme_css.h"
 #include "pkg_themes/kiv_theme_model.h"
+#include "pkg_widgets/kiv_accessible_name.h"
 #include "pkg_widgets/kiv_footer.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/kiv_locale_picker_view.h"
@@ -68,6 +69,13 @@ Gtk::Box* titleRow(const std::string& title, std::vector<std::unique_ptr<Gtk::Wi
   row->pack_start(*icon, false, false);
   row->pack_start(*label, false, false);
   return row;
+}
+
+// A notice is only to be read: the pointer's clicks go through it to the
+// controls it covers (the footer's buttons below the snack bars).
+void passPointerThrough(Gtk::Widget& notice) {
+  notice.signal_realize().connect(
+      [&notice] { gdk_window_set_pass_through(notice.get_window()->gobj(), true); }, true);
 }
 
 // An overlay whose Tab order is its main child, then the parts laid over it
@@ -140,6 +148,7 @@ RunnerNotices::RunnerNotices() : snackBars_(Gtk::ORIENTATION_VERTICAL, 4) {
   style(toastLabel_, "color: white;");
   add_overlay(toast_);
   set_overlay_pass_through(toast_, true);
+  passPointerThrough(toast_);
   toast_.set_no_show_all(true);
   toastLabel_.show();
 }
@@ -177,6 +186,7 @@ void RunnerNotices::showSnackBar(const std::string& text, std::chrono::seconds d
                                  std::optional<KivColor> background) {
   auto* bar = Gtk::make_managed<Gtk::EventBox>();
   bar->get_style_context()->add_class("kiv-snack-bar");
+  passPointerThrough(*bar);
   auto* label = Gtk::make_managed<Gtk::Label>(text);
   label->set_line_wrap(true);
   label->set_xalign(0);
@@ -344,6 +354,7 @@ WorkerRunnerView::WorkerRunnerView(KivBuildContext& position,
   actions_.pack_end(*abort_, false, false);
   column_.pack_start(actions_, false, false);
   add(column_);
+  kivFollowAccessibleName(column_, *this);
   auto follow = [this](KivChangeNotifier& notifier) {
     listeners_.emplace_back(&notifier, notifier.addListener([this] { requestRebuild(); }));
   };
@@ -396,6 +407,8 @@ void WorkerRunnerView::rebuild() {
   const bool busy = KivProvider<BusyProvider>::of(position_).busy();
   const bool valid = KivProvider<MyFormIsValidProvider>::of(position_).isValid();
   const auto texts = textsAt(position_);
+  get_accessible()->set_name(texts->run());
+  actions_.get_accessible()->set_name(texts->actions());
   crumbs_.get_accessible()->set_name(texts->breadcrumbs());
   updateLog();
 
@@ -441,10 +454,8 @@ WorkerProgressView::WorkerProgressView(SimpleRunnerPageModel& model) : model_(mo
   restyle();
   primary_.set_size_request(358, 10);
   secondary_.set_size_request(358, 10);
-  styleRules(primary_,
-             "progress { background-color: #4CAF50; min-height: 10px; border-radius: 5px; }");
-  styleRules(secondary_,
-             "progress { background-color: #03A9F4; min-height: 10px; border-radius: 5px; }");
+  primary_.get_style_context()->add_class("worker-progress-primary");
+  secondary_.get_style_context()->add_class("worker-progress-secondary");
   column_.set_valign(Gtk::ALIGN_CENTER);
   column_.pack_start(status_, false, false);
   column_.pack_start(secondaryCounter_, false, false);
@@ -552,14 +563,18 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   auto& darkMode = KivProvider<KivDarkModeModel>::of(position);
   darkModeToggle_ = std::make_unique<KivDarkModeToggleButton>(darkMode);
   actions.push_back(darkModeToggle_.get());
+  kivFollowAccessibleName(*languageRow, *localePicker_);
   auto* appBar = new KivAppBar(*titleRow(title, parts_), actions);
   parts_.emplace_back(appBar);
+  appBar_ = appBar;
 
   // Body: the form over the runner, the progress box and the footer on top.
   auto* body = new ReadingOrderOverlay();
   parts_.emplace_back(body);
+  body_ = body;
   auto* column = new Gtk::Box(Gtk::ORIENTATION_VERTICAL);
   parts_.emplace_back(column);
+  kivFollowAccessibleName(*column, *body);
   column->set_margin_start(20);
   column->set_margin_end(20);
   column->set_margin_top(10);
@@ -574,6 +589,7 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
 
   auto* footerLeft = new Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 10);
   parts_.emplace_back(footerLeft);
+  footer_ = footerLeft;
   footerLeft->set_halign(Gtk::ALIGN_START);
   footerLeft->set_valign(Gtk::ALIGN_END);
   footerLeft->set_margin_start(20);
@@ -607,10 +623,22 @@ SimpleRunnerPage::SimpleRunnerPage(KivBuildContext& position, const std::string&
   auto* scaffold = new KivScaffold(KivProvider<KivScaffoldModel>::of(position), *appBar, *body);
   parts_.emplace_back(scaffold);
   pack_start(*scaffold, true, true);
+  // The page is the application's screen: it and its frame bear its title.
+  get_accessible()->set_name(title);
+  scaffold->get_accessible()->set_name(title);
   listeners_.emplace_back(
       &busy, busy.addListener([this] { afterEvent(alive_, [this] { followBusy(); }); }));
+  listeners_.emplace_back(&locale, locale.addListener([this] { relabel(); }));
   show_all();
   followBusy();
+  relabel();
+}
+
+void SimpleRunnerPage::relabel() {
+  const auto texts = textsAt(position_);
+  appBar_->get_accessible()->set_name(texts->header());
+  body_->get_accessible()->set_name(texts->content());
+  footer_->get_accessible()->set_name(texts->footer());
 }
 
 SimpleRunnerPage::~SimpleRunnerPage() {

@@ -26,6 +26,7 @@
 #include "pkg_widgets/kiv_failed_application.h"
 #include "pkg_widgets/kiv_screen_host.h"
 #include "pkg_widgets/kiv_screen_style.h"
+#include "pkg_widgets/kiv_widget_frames.h"
 #include "ui_engine/ui_engine.h"
 
 namespace {
@@ -65,13 +66,15 @@ class SimpleRunnerApp : public RunnerNotices {
     KivBuildContext& models = KivMultiProvider::place(host_.root(), entries);
 
     // The brand theme of the current mode for every part below: the style
-    // sheet (which tells when it switches) and the theme it shows.
+    // sheet (which tells when it switches, and on each frame of the change
+    // from one mode's colours to the other's) and the theme it shows.
     auto& themes = KivProvider<KivThemeModel>::of(models);
     auto& darkMode = KivProvider<KivDarkModeModel>::of(models);
     sheet_ = std::make_unique<KivThemeStyleSheet>(
         themes, darkMode, kivSystemPrefersDark,
         [this](const std::string& css) { style_.load(css); },
-        [](const KivThemeData& theme) { return runnerCss(runnerColors(theme)); });
+        [](const KivThemeData& theme) { return runnerCss(runnerColors(theme)); },
+        kivWidgetFrames(*this));
     KivBuildContext& sheet = KivProvider<KivThemeStyleSheet>::place(
         models,
         {.create = [this](KivBuildContext&) { return kivBorrowed(*sheet_); }, .dispose = false});
@@ -84,6 +87,8 @@ class SimpleRunnerApp : public RunnerNotices {
 
     add(stack_);
     stack_.set_transition_type(Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
+    get_accessible()->set_name(setup_.title);
+    stack_.get_accessible()->set_name(setup_.title);
     const auto& routes = KivProvider<RunnerRoutes>::of(inner);
     Gtk::Widget* splash = routes.at("/empty")(inner);
     stack_.add(*splash, "/empty");
@@ -319,5 +324,9 @@ void simpleRunner(UiEngineView* view, SimpleRunnerSetup setup) {
     root = page;
   }
   root->show_all();
+  // The window's content is the application's screen, named by its title.
+  for (GtkWidget* part : {GTK_WIDGET(view), GTK_WIDGET(root->gobj())}) {
+    atk_object_set_name(gtk_widget_get_accessible(part), s.title.c_str());
+  }
   ui_engine_view_set_root_widget(view, GTK_WIDGET(root->gobj()));
 }

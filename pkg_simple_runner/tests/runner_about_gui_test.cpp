@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ferrowin_test/accessible_tree.h"
 #include "ferrowin_test/gtk_test.h"
 #include "ferrowin_test/scratch_folder.h"
 #include "pkg_icons/kiv_icon_licences.h"
@@ -54,6 +55,11 @@ TEST(RunnerAbout, TheLicenceViewListsTheNoticeOfRightsAndTheIconLicences) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(ferrowin_test::accessibleName(*dialog), "About Pellmoor");
   EXPECT_EQ(std::string(dialog->get_copyright()), "\u00A9 2026 Vantorel");
+  // A screen reader finds none of the lines and buttons the dialog keeps
+  // hidden (comments, website, credits), and every part holding a control
+  // named.
+  const auto faults = ferrowin_test::accessibleFaults(GTK_WIDGET(dialog->gobj()), true);
+  EXPECT_TRUE(faults.empty()) << testing::PrintToString(faults);
 
   auto* licenceButton = findShown<Gtk::ToggleButton>(
       *dialog, [](Gtk::ToggleButton& button) { return button.get_label() == "License"; });
@@ -67,6 +73,8 @@ TEST(RunnerAbout, TheLicenceViewListsTheNoticeOfRightsAndTheIconLicences) {
   })) << "the licence view does not show";
   ferrowin_test::pump(std::chrono::milliseconds(800));  // the page's cross-fade
   const std::string shown = view->get_buffer()->get_text();
+  const auto licenceFaults = ferrowin_test::accessibleFaults(GTK_WIDGET(dialog->gobj()), true);
+  EXPECT_TRUE(licenceFaults.empty()) << testing::PrintToString(licenceFaults);
 
   // The notice of rights first, under the package's name, then the icons': a
   // glyph font with its project's licence text, or its licence's name where

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pkg_colors/color_conversions.h"
 #include "pkg_themes/kiv_contrast.h"
 #include "pkg_themes/kiv_theme.h"
 #include "pkg_themes/kiv_theme_model.h"
@@ -30,6 +31,28 @@ TEST(RunnerColors, TheBrandThemeKeepsItsColoursWhereTheyRead) {
   EXPECT_EQ(dark.frame.red(), dark.frame.green()) << "still grey";
 }
 
+TEST(RunnerColors, TheProgressBarsKeepTheirGreenAndLightBlueWhereTheyStandOut) {
+  const KivThemeModel themes;
+  // On the black box of the dark mode both read as they are.
+  const RunnerColors dark = runnerColors(themes.dark());
+  EXPECT_EQ(dark.primaryBar, KivColor(0xFF4CAF50));
+  EXPECT_EQ(dark.secondaryBar, KivColor(0xFF03A9F4));
+  // On the light box (#F3F3F3) both are too pale: the same hue, darker, just
+  // reaching 3:1.
+  const RunnerColors light = runnerColors(themes.light());
+  EXPECT_EQ(light.progressBackground, KivColor(0xFFF3F3F3));
+  for (auto [bar, part] : {std::pair{light.primaryBar, KivColor(0xFF4CAF50)},
+                           std::pair{light.secondaryBar, KivColor(0xFF03A9F4)}}) {
+    const double ratio = kivContrastRatio(bar, light.progressBackground);
+    EXPECT_GE(ratio, kKivGraphicContrast);
+    EXPECT_LT(ratio, 3.3) << "no darker than needed";
+    const HSL shifted = RGB2HSL(ColorExtension::toRGB(bar));
+    const HSL given = RGB2HSL(ColorExtension::toRGB(part));
+    EXPECT_NEAR(shifted.hue(), given.hue(), 2.0);
+    EXPECT_LT(shifted.lightness(), given.lightness());
+  }
+}
+
 TEST(RunnerColors, EveryPairReadsInEveryBrandLightAndDark) {
   struct Pair {
     std::string what;
@@ -47,6 +70,10 @@ TEST(RunnerColors, EveryPairReadsInEveryBrandLightAndDark) {
       {"progress counters", &RunnerColors::progressText, &RunnerColors::progressBackground,
        kKivTextContrast},
       {"spinner", &RunnerColors::spinner, &RunnerColors::progressBackground, kKivGraphicContrast},
+      {"primary bar", &RunnerColors::primaryBar, &RunnerColors::progressBackground,
+       kKivGraphicContrast},
+      {"secondary bar", &RunnerColors::secondaryBar, &RunnerColors::progressBackground,
+       kKivGraphicContrast},
       {"snack bar text", &RunnerColors::onSnackBar, &RunnerColors::snackBar, kKivTextContrast},
   };
   for (KivTheme theme : kKivThemes) {

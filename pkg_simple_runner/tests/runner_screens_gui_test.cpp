@@ -2,9 +2,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "feedback_overlay/feedback_overlay.h"
+#include "ferrowin_test/accessible_tree.h"
 #include "ferrowin_test/gtk_test.h"
 #include "ferrowin_test/test_output.h"
 #include "pkg_core/number_text.h"
@@ -15,6 +18,7 @@
 #include "pkg_simple_runner/runner_screens.h"
 #include "pkg_simple_runner/send_port_extension.h"
 #include "pkg_simple_runner/simple_runner.h"
+#include "pkg_simple_runner/worker_port.h"
 #include "pkg_state_management/kiv_frame_scheduler.h"
 #include "pkg_themes/kiv_theme_model.h"
 #include "pkg_widgets/kiv_footer.h"
@@ -292,8 +296,8 @@ TEST_F(RunnerPage, FeedbackThatCannotBeMailedShowsTheReason) {
   ::setenv("KIV_SMTP_HOST", "127.0.0.1", 1);
   auto& button = page->feedbackButton();
   EXPECT_EQ(ferrowin_test::accessibleName(button.button()), "Feedback");
-  button.button().clicked();
-  ASSERT_NE(button.overlay(), nullptr);
+  ferrowin_test::click(button.button());
+  ASSERT_TRUE(pumpUntil([&] { return button.overlay() != nullptr; }));
   GtkWidget* overlay = GTK_WIDGET(button.overlay()->window());
   ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(overlay); }));
   // The screenshot is of the whole window at three device pixels per pixel.
@@ -341,8 +345,8 @@ TEST_F(RunnerPage, TheFeedbackOverlayTakesTheLightAndTheDarkLook) {
       ferrowin_test::pump(std::chrono::milliseconds(200));
     }
     auto& button = page->feedbackButton();
-    button.button().clicked();
-    ASSERT_NE(button.overlay(), nullptr);
+    ferrowin_test::click(button.button());
+    ASSERT_TRUE(pumpUntil([&] { return button.overlay() != nullptr; }));
     GtkWidget* overlay = GTK_WIDGET(button.overlay()->window());
     ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(overlay); }));
     ferrowin_test::pump(std::chrono::milliseconds(200));
@@ -357,6 +361,114 @@ TEST_F(RunnerPage, TheFeedbackOverlayTakesTheLightAndTheDarkLook) {
     EXPECT_EQ(button.overlay(), nullptr);
     EXPECT_TRUE(notices.snackBarTexts().empty()) << "a cancelled feedback sends nothing";
   }
+}
+
+// The place of `widget` in the coordinates of `top`.
+Gdk::Rectangle placeIn(Gtk::Widget& widget, Gtk::Widget& top) {
+  int x = 0;
+  int y = 0;
+  widget.translate_coordinates(top, 0, 0, x, y);
+  return {x, y, widget.get_allocated_width(), widget.get_allocated_height()};
+}
+
+TEST_F(RunnerPage, TheFootersButtonsTakeAClickWhileANoticeLiesOverThem) {
+  // The notice of a run's end stays 15 seconds over the footer.
+  notices.showSnackBar("Klaar...", std::chrono::seconds(60));
+  Gtk::Widget* bar = nullptr;
+  // The notices' column of snack bars, beside the page they lie over.
+  notices.forall([&](Gtk::Widget& part) {
+    if (auto* bars = dynamic_cast<Gtk::Box*>(&part); bars != nullptr && bars != page) {
+      for (Gtk::Widget* shown : bars->get_children()) bar = shown;
+    }
+  });
+  ASSERT_TRUE(pumpUntil(
+      [&] { return bar != nullptr && bar->get_mapped() && bar->get_allocated_height() > 1; }));
+  auto* about = partOf<KivAbout>(*page);
+  ASSERT_NE(about, nullptr);
+  auto& feedback = page->feedbackButton();
+  Gtk::Widget& top = window->window();
+  for (Gtk::Widget* control : std::initializer_list<Gtk::Widget*>{about, &feedback.button()}) {
+    const Gdk::Rectangle place = placeIn(*control, top);
+    const Gdk::Rectangle notice = placeIn(*bar, top);
+    ASSERT_TRUE(notice.intersects(place))
+        << "the notice (" << notice.get_y() << " to " << notice.get_y() + notice.get_height()
+        << ") does not cover the footer (" << place.get_y() << " to "
+        << place.get_y() + place.get_height() << ")";
+  }
+
+  ferrowin_test::click(*about);
+  ASSERT_TRUE(pumpUntil([&] {
+    return about->dialog() != nullptr && about->dialog()->get_mapped();
+  })) << "the logo under the notice ignores the click";
+  static_cast<Gtk::Dialog*>(about->dialog())->response(Gtk::RESPONSE_DELETE_EVENT);
+  ASSERT_TRUE(pumpUntil([&] { return about->dialog() == nullptr; }));
+
+  ferrowin_test::click(feedback.button());
+  ASSERT_TRUE(pumpUntil([&] { return feedback.overlay() != nullptr; }))
+      << "the feedback button under the notice ignores the click";
+  GtkWidget* overlay = GTK_WIDGET(feedback.overlay()->window());
+  ASSERT_TRUE(pumpUntil([&] { return gtk_widget_get_mapped(overlay); }));
+  ferrowin_test::click(*overlayControl(feedback, "Annuleren"));
+  EXPECT_TRUE(pumpUntil([&] { return feedback.overlay() == nullptr; }));
+  EXPECT_EQ(notices.snackBarTexts(), std::vector<std::string>{"Klaar..."});
+}
+
+TEST_F(RunnerPage, AScreenReaderFindsEveryPartThatHoldsAControlNamedBeforeDuringAndAfterARun) {
+  // The run lasts until it is released; however the test ends, it ends
+  // first.
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  job = [release](WorkerParameters& run) {
+    WorkerPort port(run);
+    run.sendPort.send("Winkel 1");
+    while (!*release && !port.isAborted()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  struct RunEnds {
+    std::function<void()> end;
+    ~RunEnds() { end(); }
+  } runEnds{[&] {
+    *release = true;
+    pumpUntil([&] { return !provided<BusyProvider>().busy(); }, std::chrono::seconds(20));
+  }};
+  provided<MyFormIsValidProvider>().setIsValid(true);
+  auto* about = partOf<KivAbout>(*page);
+  auto* appBar = partOf<KivAppBar>(*page);
+  ASSERT_TRUE(about != nullptr && appBar != nullptr);
+  const auto nameOf = [](Gtk::Widget* widget) { return ferrowin_test::accessibleName(*widget); };
+  const auto shown = ferrowin_test::accessibleFaults(GTK_WIDGET(page->gobj()));
+  EXPECT_TRUE(shown.empty()) << "as first shown:\n" << testing::PrintToString(shown);
+  const struct {
+    const char* locale;
+    const char* header;
+    const char* run;
+    const char* footer;
+  } languages[] = {{"en_US", "Header", "Run", "Footer"},
+                   {"nl_NL", "Kopbalk", "Verwerking", "Voettekst"}};
+  for (const auto& language : languages) {
+    provided<KivLocaleModel>().setLocale(language.locale);
+    EXPECT_TRUE(pumpUntil([&] {
+      return nameOf(appBar) == language.header && nameOf(&page->runner()) == language.run &&
+             nameOf(about->get_parent()) == language.footer;
+    })) << language.locale
+        << ": " << nameOf(appBar) << ", " << nameOf(&page->runner()) << ", "
+        << nameOf(about->get_parent());
+    const auto faults = ferrowin_test::accessibleFaults(GTK_WIDGET(page->gobj()));
+    EXPECT_TRUE(faults.empty()) << language.locale << ":\n" << testing::PrintToString(faults);
+  }
+
+  auto& start = page->runner().startButton();
+  ASSERT_TRUE(pumpUntil([&] { return start.get_visible() && start.get_opacity() == 1.0; }));
+  ferrowin_test::click(start.button());
+  ASSERT_TRUE(pumpUntil(
+      [&] { return page->runner().abortButton().get_mapped() && page->progress().get_mapped(); }));
+  const auto during = ferrowin_test::accessibleFaults(GTK_WIDGET(page->gobj()));
+  EXPECT_TRUE(during.empty()) << "during the run:\n" << testing::PrintToString(during);
+  *release = true;
+  ASSERT_TRUE(pumpUntil([&] { return !provided<BusyProvider>().busy() && start.get_mapped(); },
+                        std::chrono::seconds(20)));
+  const auto after = ferrowin_test::accessibleFaults(GTK_WIDGET(page->gobj()));
+  EXPECT_TRUE(after.empty()) << "after the run:\n" << testing::PrintToString(after);
 }
 
 }  // namespace

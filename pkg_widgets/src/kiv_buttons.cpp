@@ -56,8 +56,11 @@ const KivThemeData* kivAmbientTheme(const Gtk::Widget& widget) {
 }
 
 const KivThemeData* kivThemeAt(const KivBuildContext& position) {
-  // The style sheet knows the theme of the current mode.
-  if (auto* sheet = KivProvider<KivThemeStyleSheet>::maybeOf(position)) return &sheet->theme();
+  // The style sheet knows the theme it shows (during a change of mode, the
+  // one in between).
+  if (auto* sheet = KivProvider<KivThemeStyleSheet>::maybeOf(position)) {
+    return sheet->current().get();
+  }
   return KivProvider<KivThemeData>::maybeOf(position);
 }
 

@@ -1,5 +1,6 @@
 #include "pkg_widgets/kiv_dark_mode_toggle.h"
 
+#include "pkg_widgets/kiv_accessible_name.h"
 #include "pkg_widgets/pkg_widgets_text.h"
 
 KivDarkModeToggleButton::KivDarkModeToggleButton(KivDarkModeModel& model)
@@ -12,6 +13,7 @@ KivDarkModeToggleButton::KivDarkModeToggleButton(KivDarkModeModel& model)
   button_.get_style_context()->add_class("kiv-icon-button");
   button_.signal_clicked().connect([this] { model_.toggleMode(); });
   pack_start(button_, false, false);
+  kivFollowAccessibleName(*this, button_);
   listener_ = model_.addListener([this] { nextFrame_.request(); });
   rebuild();
 }

@@ -19,6 +19,7 @@
 #include "pkg_themes/kiv_contrast.h"
 #include "pkg_themes/kiv_theme_css.h"
 #include "pkg_themes/kiv_theme_data.h"
+#include "pkg_widgets/kiv_accessible_name.h"
 #include "pkg_widgets/kiv_buttons.h"
 #include "pkg_widgets/kiv_label.h"
 #include "pkg_widgets/kiv_screen_host.h"
@@ -303,6 +304,12 @@ void KivAbout::on_clicked() {
   const std::string credits = g_dgettext("gtk30", "C_redits");
   const std::string licence = g_dgettext("gtk30", "_License");
   forEachDescendant(GTK_WIDGET(dialog->gobj()), [&](GtkWidget* widget) {
+    // The licence list's text and its scrolled view say what they show.
+    if (GTK_IS_TEXT_VIEW(widget)) {
+      for (GtkWidget* part : {widget, gtk_widget_get_parent(widget)}) {
+        atk_object_set_name(gtk_widget_get_accessible(part), text.licence().c_str());
+      }
+    }
     if (!GTK_IS_TOGGLE_BUTTON(widget)) return;
     const char* label = gtk_button_get_label(GTK_BUTTON(widget));
     if (label == nullptr) return;
@@ -319,5 +326,9 @@ void KivAbout::on_clicked() {
     Glib::signal_idle().connect_once([this] { dialog_.reset(); });
   });
   dialog->show();
+  // A screen reader finds nothing hidden in it, and each part that holds a
+  // control told by the dialog's title.
+  kivDropHiddenParts(GTK_WIDGET(dialog->gobj()));
+  kivNameLayoutParts(GTK_WIDGET(dialog->gobj()), text.aboutTitle(title_));
   dialog_ = std::move(dialog);
 }

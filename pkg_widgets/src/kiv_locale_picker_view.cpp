@@ -6,6 +6,7 @@
 #include <gtkmm/cssprovider.h>
 
 #include "pkg_core/kiv_logger.h"
+#include "pkg_widgets/kiv_accessible_name.h"
 #include "pkg_widgets/pkg_widgets_text.h"
 
 namespace {
@@ -116,6 +117,7 @@ KivLocalePickerView::KivLocalePickerView(KivLocaleModel& model, Fields fields)
   });
   combo_.signal_changed().connect([this] { picked(); });
   add(combo_);
+  kivFollowAccessibleName(*this, combo_);
   listener_ = model_.addListener([this] { nextFrame_.request(); });
   update(fields_);
   languageFollower_ = std::make_unique<KivLanguageFollower>(*this, [this] {

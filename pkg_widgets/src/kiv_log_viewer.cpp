@@ -81,6 +81,7 @@ KivLogViewer::KivLogViewer(KivLogViewerStore& store, KivTimers& timers, Fields f
   text_.set_cursor_visible(false);
   text_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
   text_.get_accessible()->set_name("Log");
+  view().get_accessible()->set_name("Log");
   // The lines lie on the log's own background, as the rest of the page.
   auto css = Gtk::CssProvider::create();
   css->load_from_data("textview, textview text { background-color: transparent; }");
@@ -263,6 +264,9 @@ void KivLogViewer::scheduleScrollToBottom() {
 void KivLogViewer::toEnd() {
   auto adjustment = view().get_vadjustment();
   adjustment->set_value(adjustment->get_upper() - adjustment->get_page_size());
+  // The text view keeps what it drew before and moves it with a scroll; after
+  // the text beneath was replaced that copy can be stale, so all is drawn anew.
+  text_.queue_draw();
 }
 
 void KivLogViewer::leaveEnd() {

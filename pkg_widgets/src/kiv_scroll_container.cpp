@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "pkg_icons/kiv_icon.h"
+#include "pkg_widgets/kiv_accessible_name.h"
 #include "pkg_widgets/kiv_screen_host.h"
 #include "pkg_widgets/pkg_widgets_text.h"
 
@@ -140,6 +141,7 @@ KivScrollContainer::KivScrollContainer(KivTimers& timers)
   revealer_.set_transition_type(Gtk::REVEALER_TRANSITION_TYPE_CROSSFADE);
   revealer_.set_transition_duration(500);
   revealer_.add(promptButton_);
+  kivFollowAccessibleName(revealer_, promptButton_);
   revealer_.set_halign(Gtk::ALIGN_END);
   revealer_.set_valign(Gtk::ALIGN_END);
   revealer_.set_margin_end(24);

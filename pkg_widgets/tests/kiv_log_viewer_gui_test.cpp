@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ferrowin_test/gtk_test.h"
+#include "ferrowin_test/test_output.h"
 #include "pkg_core/number_text.h"
 #include "pkg_themes/kiv_contrast.h"
 #include "pkg_widgets/kiv_log_viewer.h"
@@ -139,6 +142,23 @@ TEST_F(KivLogViewerGui, NewLinesLeaveTheShownTextAndTheOperatorsSelectionAlone) 
   EXPECT_EQ(buffer->get_text(start, end), "regel 3");
 }
 
+// The text part of the log as the screen shows it.
+Glib::RefPtr<Gdk::Pixbuf> onScreen(Gtk::TextView& text) {
+  auto window = text.get_window(Gtk::TEXT_WINDOW_TEXT);
+  return Gdk::Pixbuf::create(window, 0, 0, window->get_width(), window->get_height());
+}
+
+bool samePixels(const Glib::RefPtr<Gdk::Pixbuf>& a, const Glib::RefPtr<Gdk::Pixbuf>& b) {
+  if (a->get_width() != b->get_width() || a->get_height() != b->get_height()) return false;
+  const int rowBytes = a->get_width() * a->get_n_channels();
+  for (int y = 0; y < a->get_height(); ++y) {
+    if (std::memcmp(a->get_pixels() + y * a->get_rowstride(),
+                    b->get_pixels() + y * b->get_rowstride(), rowBytes) != 0)
+      return false;
+  }
+  return true;
+}
+
 TEST_F(KivLogViewerGui, AfterARunTheLastLinesStayInSightUntilTheOperatorScrollsBack) {
   KivLogViewer viewer(store, clock, {.lineLimit = 100});
   ferrowin_test::TestWindow window(viewer, 600, 300);
@@ -157,6 +177,23 @@ TEST_F(KivLogViewerGui, AfterARunTheLastLinesStayInSightUntilTheOperatorScrollsB
   EXPECT_EQ(viewer.shownLines().size(), 252u);
   EXPECT_TRUE(inSight(text, 0)) << "the verdict is out of sight";
   EXPECT_TRUE(inSight(text, 1)) << "the ready line is out of sight";
+  {
+    // The screen shows the same as a log that was never rebuilt: no row of
+    // the text before the run ended is left standing.
+    KivLogViewer fresh(store, clock, {});
+    ferrowin_test::TestWindow freshWindow(fresh, 600, 300);
+    // Beside the first, which it must not cover.
+    int x = 0, y = 0;
+    window.window().get_position(x, y);
+    freshWindow.window().move(x + 650, y);
+    ASSERT_TRUE(showsLast(fresh, "Completed with errors"));
+    settle();
+    fresh.view().get_vadjustment()->set_value(fresh.view().get_vadjustment()->get_upper());
+    ferrowin_test::pump(200ms);
+    onScreen(text)->save(ferrowin_test::testOutputFile("log-after-run.png").string(), "png");
+    onScreen(fresh.text())->save(ferrowin_test::testOutputFile("log-fresh.png").string(), "png");
+    EXPECT_TRUE(samePixels(onScreen(text), onScreen(fresh.text())));
+  }
 
   // The operator pages back to read: a later line leaves the view where it is.
   ferrowin_test::pressKey(text, GDK_KEY_Page_Up);

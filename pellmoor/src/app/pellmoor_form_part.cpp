@@ -8,6 +8,7 @@
 #include "pkg_simple_runner/runner_providers.h"
 #include "pkg_simple_runner/worker_events.h"
 #include "pkg_state_management/kiv_provider.h"
+#include "pkg_widgets/kiv_accessible_name.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ PellmoorFormPart::PellmoorFormPart(KivBuildContext& position, ui_engine::Messeng
       .application = KivProvider<IApplication>::of(position),
       .dialogs = dialogs_});
   pack_start(*form_, Gtk::PACK_SHRINK);
+  kivFollowAccessibleName(*this, *form_);
   if (auto* locale = KivProvider<KivLocaleModel>::maybeOf(position)) {
     locale_ = locale;
     localeListener_ = locale->addListener([this] { form_->refresh(); });

@@ -93,6 +93,10 @@ std::shared_ptr<Document> createStackDocument(const std::string& subject, const 
   // A blank page backs the page before it and takes its size; one that
   // heads the sequence takes the list's blank-page size.
   std::optional<BoxSize> previous;
+  // A stack runs through a source's pages in a row: its facts are looked up
+  // once per run.
+  const std::string* lastSource = nullptr;
+  const PdfMediaInfo* lastInfo = nullptr;
   for (const auto& chunk : chunks) {
     if (chunk == ChunkInfo::zero()) {
       if (!previous) {
@@ -108,7 +112,11 @@ std::shared_ptr<Document> createStackDocument(const std::string& subject, const 
       page->height = previous->height;
       children.push_back(page);
     } else {
-      const PdfMediaInfo* info = mediaInfoCache.find(chunk->file);
+      if (!lastSource || *lastSource != chunk->file.path()) {
+        lastSource = &chunk->file.path();
+        lastInfo = mediaInfoCache.find(chunk->file);
+      }
+      const PdfMediaInfo* info = lastInfo;
       const PageOrientation wanted = perFileOrientation(info, orientation);
       previous = placedSize(info, chunk->page, wanted);
       children.push_back(std::make_shared<Mergepdf>(chunk->file.path(), wanted, chunk->page));

@@ -9,7 +9,7 @@ found in the accessibility tree and used through real pointer clicks and key
 presses. Scenarios: "run" (all outputs), "dry-run" (no stacks or print
 masters), "abort" (abort during the run), "missing-root" (a root that is no
 folder), "keyboard" (the dry run without any pointer event, the label editor
-opened and cancelled on the way) and "screen-reader" (the form's accessible
+opened and cancelled on the way) and "screen-reader" (the page's accessible
 tree names every control and its states; the dump is saved). Screenshots of
 the form and of the finished run are saved in the artefacts folder. A GTK
 critical on the program's standard error fails every scenario.
@@ -322,10 +322,10 @@ def choose_by_keyboard(operator, app, project, artefacts, session):
 
 
 def screen_reader(operator, app, artefacts, session):
-    """The form as a screen reader meets it: every control named, with its
-    role and states; the tree is saved beside the screenshot."""
+    """The runner page with its form as a screen reader meets it: every
+    control named, with its role and states; the tree is saved beside the
+    screenshot."""
     window = gui_operator.window_of(tile_of(operator, app, LISTS[0]))
-    form = operator.named(app, "^form$")
     start = operator.named(app, START, role="push button")
     if start is None or gui_operator.has_state(start, gui_operator.pyatspi.STATE_SENSITIVE):
         raise Failure("Start reports itself enabled with nothing selected")
@@ -344,7 +344,7 @@ def screen_reader(operator, app, artefacts, session):
             raise Failure("the accessible tree lacks " + expected)
     if checked(tile_of(operator, app, LISTS[0])):
         raise Failure("a tile not chosen reports itself checked")
-    faults = gui_operator.nameless(form)
+    faults = gui_operator.nameless(window)
     if faults:
         raise Failure("nameless controls or parts holding one:\n" + "\n".join(faults))
     gui_operator.close_window("Pellmoor")

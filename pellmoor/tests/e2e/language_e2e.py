@@ -17,7 +17,6 @@ Usage: language_e2e.py BUNDLE_DIR EXAMPLES_DIR ARTEFACTS_DIR SOURCE_DIR
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -148,18 +147,10 @@ class Scenario:
             first=True))
 
     def switch_to(self, language):
-        """Opens the picker with a click and moves to the other language's
-        item with the arrow keys (the open list puts the current one under
-        the pointer; the other may lie beyond the screen's edge)."""
+        """Picks the other language in the picker as a person does: a click
+        opens it, keys choose."""
+        ferrowin_e2e.gui_operator.choose_in_list(self.picker(), LANGUAGES[language])
         operator = self.operator
-        self.operator.click(self.picker())
-        wait_for("the picker's list", lambda: operator.find(
-            self.app, lambda n: n.getRoleName() == "menu item" and
-            n.name == LANGUAGES[language] and operator.showing(n), first=True))
-        time.sleep(0.3)
-        # Dutch is the first item, English the last.
-        subprocess.run(["xdotool", "key", "Home" if language == "nl" else "End", "Return"],
-                       check=True)
         start = "^Start verwerking$" if language == "nl" else "^Start processing$"
         wait_for("the form in " + LANGUAGES[language], lambda: operator.named(
             self.app, start, role="push button"))
@@ -172,16 +163,10 @@ class Scenario:
         button = wait_for("the about button", lambda: operator.find(
             self.app, lambda n: n.getRoleName() == "push button" and
             re.match(r"^(About|Over) Pellmoor$", n.name or ""), first=True))
-        for attempt in range(2):
-            # A click that lands while the window still settles is given again.
-            operator.click(button)
-            try:
-                dialog = self.showing_window(lambda n: n.getRoleName() == "dialog",
-                                             "the about dialog", timeout=15)
-                break
-            except Failure:
-                if attempt == 1:
-                    raise
+        # The run's "Ready..." notice may still lie over the footer.
+        operator.click(button)
+        dialog = self.showing_window(lambda n: n.getRoleName() == "dialog", "the about dialog",
+                                     timeout=15)
         self.look(language, "about dialog", dialog)
         # The licence list and the credits are screens of their own.
         for button in operator.find(dialog, lambda n: n.getRoleName() == "toggle button" and

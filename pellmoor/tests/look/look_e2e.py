@@ -12,10 +12,18 @@ the helper program), and checks that text reads on its background (4.5:1) and
 that frame lines and icons stand out (3:1). Everything is done with real
 pointer clicks and key presses; the accessibility tree only finds controls.
 
+The switch between the modes is watched as it happens: the page moves
+through colours in between, and once it is over every part has exactly the
+new theme's colour; the program then switches back to light and the form is
+checked again. The feedback screen is opened from the footer in both modes.
+Last, the failure screen: the real program with an application library that
+fails at its entry, under the desktop's light and its dark theme.
+
 Writes the screenshots and "contrast.txt" (every sampled pair with its
 measured ratio) to the output folder.
 
 Usage: look_e2e.py BUNDLE_DIR EXAMPLES_DIR THEME_COLOURS_PROGRAM OUTPUT_DIR
+                   FAILING_APPLICATION_LIBRARY
 """
 
 import os
@@ -29,8 +37,9 @@ import time
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from desktop_session import DesktopSession  # noqa: E402
-from ferrowin_e2e import (LISTS, Failure, Operator, example_project, start_program,  # noqa: E402
-                          tear_down, wait_for)
+import ferrowin_e2e  # noqa: E402
+from ferrowin_e2e import (LISTS, Failure, Operator, check_no_criticals,  # noqa: E402
+                          example_project, start_program, tear_down, wait_for)
 
 TEXT = 4.5
 GRAPHIC = 3.0
@@ -115,6 +124,7 @@ class Inspector:
         self.expected = expected
         self.report = report
         self.failures = []
+        self.animated = []  # per switch of mode: whether colours in between showed
 
     def colour(self, mode, part):
         return self.expected[mode + "." + part]
@@ -174,10 +184,10 @@ def no_notices(operator, app):
         operator, app, r"^(Ready|Klaar)\.\.\.$", "label"), timeout=30)
 
 
-def check_form(operator, app, inspector, mode, folder):
+def check_form(operator, app, inspector, mode, folder, name="form"):
     no_notices(operator, app)
     time.sleep(0.6)  # the theme change and the tiles' fade are over
-    shot = Shot(os.path.join(folder, "form-%s.png" % mode))
+    shot = Shot(os.path.join(folder, "%s-%s.png" % (name, mode)))
     window = inspector.colour(mode, "window")
     frame = showing_named(operator, app, r"^(Project root|Project basis)$")
     if frame is None:
@@ -289,17 +299,65 @@ def check_runner(operator, app, inspector, mode, shot):
         bx, by, bw, bh = extents(operator, button)
         bar = inspector.matches(shot, mode, "action_bar", (bx - 12, by + 4, bx - 4, by + 8),
                                 "action bar")
+        # While a run goes on, a crumb may come in after the screenshot:
+        # the last crumb the screenshot shows is read.
         words = [n for n in operator.find(crumbs, lambda n: n.getRoleName() == "label")]
-        if words:
-            text = shot.strongest(inside(extents(operator, words[-1])), bar)
-            inspector.reads(mode, "breadcrumb", text, bar, TEXT, shot)
+        drawn = [text for text in (shot.strongest(inside(extents(operator, word)), bar)
+                                   for word in reversed(words)) if text != bar]
+        if words and not drawn:
+            raise Failure("the screenshot shows no breadcrumb")
+        if drawn:
+            inspector.reads(mode, "breadcrumb", drawn[0], bar, TEXT, shot)
+
+
+def progress_bars(operator, app):
+    """The progress box's bars in sight, top to bottom (the light-blue bar of
+    the documents shows above the green one while a document reports)."""
+    bars = operator.find(app, lambda n: n.getRoleName() == "progress bar" and operator.showing(n))
+    return sorted(bars, key=lambda n: extents(operator, n)[1])
+
+
+def check_bars(operator, inspector, mode, shot, bars):
+    """Each bar's filled part (it starts at the bar's left end) against what
+    it is actually drawn on: the progress box just above it, as the
+    screenshot shows it."""
+    parts = ["secondary_bar", "primary_bar"][-len(bars):]
+    for part, bar in zip(parts, bars):
+        x, y, w, h = extents(operator, bar)
+        what = part.replace("_", " ")
+        neighbour = shot.most_common((x, y - 4, x + w, y - 1))
+        fill = shot.most_common((x + 6, y + 3, x + 16, y + h - 3))
+        expected = inspector.colour(mode, part)
+        line = "%s %s: %s, theme %s" % (mode, what, hex_colour(fill), hex_colour(expected))
+        inspector.report.append(line)
+        if distance(fill, expected) > TOLERANCE:
+            inspector.failures.append("%s (%s)" % (line, os.path.basename(shot.path)))
+        inspector.reads(mode, what + " on the progress box", fill, neighbour, GRAPHIC, shot)
 
 
 def check_busy(operator, app, inspector, mode, folder):
     animation = wait_for("the processing animation",
                          lambda: showing_named(operator, app, r"^(Processing|Verwerken)$"), timeout=120)
-    time.sleep(0.5)
-    shot = Shot(os.path.join(folder, "busy-%s.png" % mode))
+    # Both bars show once the document player reports its stacks; the
+    # screenshot counts when they still show, in place, after it was taken.
+    def both_bars():
+        bars = progress_bars(operator, app)
+        places = [extents(operator, bar) for bar in bars]
+        if len(bars) != 2 or any(w <= 0 or h <= 0 for _, _, w, h in places):
+            return None
+        return bars, places
+    shot = None
+    deadline = time.time() + 120
+    while shot is None and time.time() < deadline:
+        before = wait_for("both progress bars", both_bars, timeout=120)
+        time.sleep(0.1)
+        taken = Shot(os.path.join(folder, "busy-%s.png" % mode))
+        after = both_bars()
+        if after is not None and after[1] == before[1]:
+            shot, bars = taken, after[0]
+    if shot is None:
+        raise Failure("the progress bars did not hold still for a screenshot")
+    check_bars(operator, inspector, mode, shot, bars)
     ax, ay, aw, ah = extents(operator, animation)
     box = inspector.matches(shot, mode, "progress", (ax - 12, ay + ah // 2, ax - 8,
                                                      ay + ah // 2 + 4), "progress box")
@@ -367,6 +425,64 @@ def check_dialog(operator, app, inspector, mode, folder, name, part, opener, pat
         wait_for(name + " to close", lambda: not other_window(operator, app, pattern), timeout=20)
 
 
+def check_feedback(operator, app, inspector, mode, folder):
+    """The feedback screen, opened with the footer's button: its page, its
+    comment field's outline, and each button's text on its fill."""
+    button = showing_named(operator, app, r"^Feedback$", "push button")
+    if button is None:
+        raise Failure("no feedback button")
+    click(operator, button)
+    screen = wait_for("the feedback screen", lambda: other_window(operator, app, "^Feedback$"),
+                      timeout=20)
+    controls = wait_for("the feedback screen's buttons", lambda: (lambda found: found if len(
+        found) == 4 else None)(operator.find(screen, lambda n: n.getRoleName() == "push button" and
+                                             operator.showing(n))))
+    # The pointer rests away from the buttons: none shows its hover fill.
+    x, y, w, h = extents(operator, screen)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + 20), str(y + h - 20)], check=True)
+    time.sleep(0.6)
+    shot = Shot(os.path.join(folder, "feedback-%s.png" % mode))
+    page = shot.most_common((x + 2, y + h - 8, x + 8, y + h - 2))
+    inspector.report.append("%s feedback page: %s" % (mode, hex_colour(page)))
+    comment = operator.find(screen, lambda n: n.getRoleName() == "text" and operator.showing(n),
+                            first=True)
+    if comment is None:
+        raise Failure("the feedback screen has no comment field")
+    cx, cy, cw, ch = extents(operator, comment)
+    # The field's outline lies just outside its text area.
+    outline = shot.strongest((cx - 3, cy + ch // 2 - 3, cx + 1, cy + ch // 2 + 3), page)
+    inspector.reads(mode, "feedback comment outline", outline, page, GRAPHIC, shot)
+    for control in controls:
+        bx, by, bw, bh = extents(operator, control)
+        fill = shot.most_common(inside((bx, by, bw, bh), 3))
+        text = shot.strongest(inside((bx, by, bw, bh), 6), fill)
+        inspector.reads(mode, "feedback button \"%s\" text" % control.name, text, fill, TEXT, shot)
+        edge = shot.strongest((bx - 1, by + bh // 2 - 3, bx + 2, by + bh // 2 + 3), page)
+        inspector.reads(mode, "feedback button \"%s\" edge" % control.name, edge, page, GRAPHIC,
+                        shot)
+    # The screenshot on the canvas has an outline of its own.
+    canvas = operator.find(screen, lambda n: n.getRoleName() == "canvas" and operator.showing(n),
+                           first=True)
+    if canvas is None:
+        raise Failure("the feedback screen shows no screenshot")
+    kx, ky, kw, kh = extents(operator, canvas)
+    # From the canvas's left edge inwards, the first colour that is not the
+    # page's starts the outline; its core is the strongest pixel there.
+    middle = ky + kh // 2
+    start = next((px for px in range(kx, kx + kw // 2)
+                  if distance(shot.pixel(px, middle), page) > TOLERANCE), None)
+    if start is None:
+        raise Failure("no outline round the feedback screenshot")
+    edge = shot.strongest((start, middle - 2, start + 3, middle + 3), page)
+    inspector.reads(mode, "feedback screenshot outline", edge, page, GRAPHIC, shot)
+    cancel = [n for n in controls if re.match("^(cancel|annuleren)$", n.name or "", re.IGNORECASE)]
+    if not cancel:
+        raise Failure("the feedback screen has no Cancel button")
+    click(operator, cancel[0])
+    wait_for("the feedback screen to close",
+             lambda: not other_window(operator, app, "^Feedback$"), timeout=20)
+
+
 def dialogs(operator, app, inspector, mode, folder):
     about = showing_named(operator, app, r"^(About|Over) Pellmoor$", "push button")
     if about is None:
@@ -379,6 +495,102 @@ def dialogs(operator, app, inspector, mode, folder):
         raise Failure("no edit icon on a tile")
     check_dialog(operator, app, inspector, mode, folder, "label-editor", "window", edit,
                  "^(Edit picklist text|Bewerk pakbon tekst)$")
+
+
+def switch_mode(operator, app, inspector, to):
+    """Clicks the dark-mode toggle and watches the page change: it passes
+    through colours in between (the change is animated) and settles on the
+    new theme's own (checked by the checks that follow)."""
+    frame = showing_named(operator, app, r"^(Project root|Project basis)$")
+    if frame is None:
+        raise Failure("no project-root frame")
+    x, y, w, h = extents(operator, frame)
+    spot = (x - 10, y + h // 2)
+    start = inspector.colour("dark" if to == "light" else "light", "window")
+    end = inspector.colour(to, "window")
+    toggle = showing_named(operator, app, "^(dark mode|donkere modus|light mode|lichte modus)$",
+                           "push button")
+    if toggle is None:
+        raise Failure("no dark-mode toggle")
+    click(operator, toggle)
+    import gi
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk
+    root = Gdk.get_default_root_window()
+    seen = []
+    deadline = time.time() + 3
+    while time.time() < deadline:
+        pixel = Gdk.pixbuf_get_from_window(root, spot[0], spot[1], 1, 1).get_pixels()
+        colour = tuple(pixel[:3])
+        if not seen or seen[-1] != colour:
+            seen.append(colour)
+        if distance(colour, end) <= TOLERANCE and len(seen) > 1:
+            break
+    between = [c for c in seen if distance(c, start) > TOLERANCE and distance(c, end) > TOLERANCE]
+    inspector.report.append("switch to %s: the page went %s" % (
+        to, " > ".join(hex_colour(c) for c in seen)))
+    if distance(seen[-1], end) > TOLERANCE:
+        inspector.failures.append("the page did not reach %s's %s after the switch" % (
+            to, hex_colour(end)))
+    inspector.animated.append(bool(between))
+    wait_for("the toggle of the new mode", lambda: showing_named(
+        operator, app, "^(light mode|lichte modus)$" if to == "dark" else
+        "^(dark mode|donkere modus)$", "push button"))
+
+
+def failing_bundle(bundle, library, work):
+    """A copy of the program whose application library fails at its entry."""
+    folder = os.path.join(work, "failing")
+    os.makedirs(os.path.join(folder, "lib"))
+    # A copy, not a link: the engine finds lib/ beside the real program file.
+    shutil.copy2(os.path.join(bundle, "ferrowin"), folder)
+    for name in os.listdir(os.path.join(bundle, "lib")):
+        if name != "libpellmoor.so":
+            os.symlink(os.path.join(bundle, "lib", name), os.path.join(folder, "lib", name))
+    os.symlink(library, os.path.join(folder, "lib", "libpellmoor.so"))
+    return os.path.join(folder, "ferrowin")
+
+
+def check_failure(operator, inspector, program, environment, mode, folder):
+    """The failure screen under the desktop's light or dark theme: the page
+    follows the desktop, and the message reads on it."""
+    if mode == "dark":
+        environment = dict(environment, GTK_THEME="Adwaita:dark")
+    else:
+        environment = {k: v for k, v in environment.items() if k != "GTK_THEME"}
+    environment["FERROWIN_TEST_FAIL_AT_ENTRY"] = "1"
+    with open(os.path.join(folder, "failure-%s.log" % mode), "w") as log:
+        process = subprocess.Popen([program], env=environment, stdout=log,
+                                   stderr=subprocess.STDOUT)
+    try:
+        def message():
+            desktop = operator.pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                found = operator.find(desktop.getChildAtIndex(index), lambda n: n.getRoleName(
+                ) == "label" and "failed to start" in (n.name or "") and operator.showing(n),
+                    first=True)
+                if found is not None:
+                    return found
+            return None
+        label = wait_for("the failure screen", message, timeout=60)
+        time.sleep(0.6)
+        shot = Shot(os.path.join(folder, "failure-%s.png" % mode))
+        x, y, w, h = extents(operator, label)
+        page = shot.most_common((x + 2, y + 2, x + 12, y + 12))
+        text = shot.strongest(inside((x, y, w, h), 2), page)
+        dark = luminance(page) < 0.18
+        line = "%s failure page: %s (%s)" % (mode, hex_colour(page), "dark" if dark else "light")
+        inspector.report.append(line)
+        if dark != (mode == "dark"):
+            inspector.failures.append(line + " does not follow the desktop's " + mode + " theme")
+        inspector.reads(mode, "failure message", text, page, TEXT, shot)
+    finally:
+        try:
+            ferrowin_e2e.gui_operator.close_window("ferrowin")
+            process.wait(timeout=10)
+        except (RuntimeError, subprocess.TimeoutExpired):
+            process.kill()
+            process.wait()
 
 
 def run_once(operator, app, inspector, mode, folder, run_log):
@@ -396,7 +608,7 @@ def run_once(operator, app, inspector, mode, folder, run_log):
 
 
 def main():
-    bundle, examples, colours_program, output = sys.argv[1:5]
+    bundle, examples, colours_program, output, failing_library = sys.argv[1:6]
     shutil.rmtree(output, ignore_errors=True)
     os.makedirs(output)
     expected = {}
@@ -411,6 +623,8 @@ def main():
     program = None
     try:
         import pyatspi
+        import gui_operator
+        ferrowin_e2e.gui_operator = gui_operator
         operator = Operator(pyatspi)
         project, environment = example_project(examples, work)
         program, app = start_program(operator, [os.path.join(bundle, "ferrowin"), "--root",
@@ -424,21 +638,30 @@ def main():
                 operator, app, "\n" + re.escape(tag) + "$"))
             click(operator, tile)
             time.sleep(0.4)
-        dry_run = showing_named(operator, app, "^Dry-run picklists$", "check box")
-        if dry_run is not None:
-            click(operator, dry_run)
+        # A full run (no dry run): the document player's stacks fill the
+        # progress box's second bar.
         run_log = os.path.join(project, "stacks voorjaarsactie.log")
         for mode in ("light", "dark"):
             if mode == "dark":
-                toggle = showing_named(operator, app, "^(dark mode|donkere modus)$", "push button")
-                if toggle is None:
-                    raise Failure("no dark-mode toggle")
-                click(operator, toggle)
-                wait_for("the light-mode toggle", lambda: showing_named(
-                    operator, app, "^(light mode|lichte modus)$", "push button"))
+                switch_mode(operator, app, inspector, "dark")
             check_form(operator, app, inspector, mode, output)
+            check_feedback(operator, app, inspector, mode, output)
             dialogs(operator, app, inspector, mode, output)
             run_once(operator, app, inspector, mode, output, run_log)
+        # Back to light: no part keeps a colour of the dark theme.
+        switch_mode(operator, app, inspector, "light")
+        check_form(operator, app, inspector, "light", output, "form-again")
+        if not any(inspector.animated):
+            inspector.failures.append("no switch showed colours in between: not animated")
+        # Closed as the window manager's close button does, then no GTK
+        # critical may be in its output.
+        gui_operator.close_window("Pellmoor")
+        program.wait(timeout=30)
+        program = None
+        check_no_criticals(output)
+        failing = failing_bundle(bundle, failing_library, work)
+        for mode in ("light", "dark"):
+            check_failure(operator, inspector, failing, environment, mode, output)
         with open(os.path.join(output, "contrast.txt"), "w") as out:
             out.write("\n".join(report) + "\n")
         print("\n".join(report))

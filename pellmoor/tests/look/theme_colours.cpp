@@ -42,6 +42,8 @@ void printTheme(const std::string& mode, const KivThemeData& theme) {
   print(mode, "progress_border", runner.progressBorder);
   print(mode, "progress_text", runner.progressText);
   print(mode, "spinner", runner.spinner);
+  print(mode, "primary_bar", runner.primaryBar);
+  print(mode, "secondary_bar", runner.secondaryBar);
 }
 
 }  // namespace

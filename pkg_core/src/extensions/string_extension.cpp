@@ -42,9 +42,9 @@ std::string asciiMapped(std::string_view text, char first, char last, int shift)
 
 // The characters matched by the regular-expression class \s.
 bool isWhiteSpace(UChar32 c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000 || c == 0xFEFF;
+  if (c < 0x80) return (c >= 0x09 && c <= 0x0D) || c == 0x20;
+  return c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+         c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
 }
 
 bool isTrimmed(UChar32 c) {
@@ -54,6 +54,11 @@ bool isTrimmed(UChar32 c) {
 // Decodes the code point at `offset`, advancing it; invalid bytes give a
 // negative value and advance by one.
 UChar32 nextCodePoint(std::string_view text, std::size_t& offset) {
+  // Most text is ASCII: a byte below 0x80 is its own code point.
+  if (const auto byte = static_cast<unsigned char>(text[offset]); byte < 0x80) {
+    ++offset;
+    return byte;
+  }
   std::int32_t i = static_cast<std::int32_t>(offset);
   UChar32 c;
   U8_NEXT(reinterpret_cast<const std::uint8_t*>(text.data()), i,
@@ -286,32 +291,30 @@ std::string trim(std::string_view text) {
 }
 
 std::string trimMid(std::string_view text) {
+  // Text between the runs of two or more white-space characters is copied
+  // as it stands, a run at a time.
   std::string out;
   out.reserve(text.size());
+  std::size_t copied = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     const std::size_t runStart = i;
     std::size_t runLength = 0;
-    std::size_t runEnd = i;
-    while (runEnd < text.size()) {
-      std::size_t next = runEnd;
+    while (i < text.size()) {
+      std::size_t next = i;
       if (!isWhiteSpace(nextCodePoint(text, next))) break;
-      runEnd = next;
+      i = next;
       ++runLength;
     }
     if (runLength >= 2) {
+      out.append(text.substr(copied, runStart - copied));
       out += ' ';
-      i = runEnd;
-    } else if (runLength == 1) {
-      out.append(text.substr(runStart, runEnd - runStart));
-      i = runEnd;
-    } else {
-      std::size_t next = i;
-      nextCodePoint(text, next);
-      out.append(text.substr(i, next - i));
-      i = next;
+      copied = i;
+    } else if (runLength == 0) {
+      nextCodePoint(text, i);
     }
   }
+  out.append(text.substr(copied));
   return out;
 }
 

@@ -64,6 +64,11 @@ class PlayerTokenFactory : public ITokenFactory {
  public:
   explicit PlayerTokenFactory(ScriptController& controller) : controller_(controller) {}
   TokenPtr fromJson(const ScriptJson& map) override;
+  // The player form of a tree, as fromJson would read the tree's JSON map
+  // (the same values, players of the children), without writing the map; the
+  // tree handed in is not touched. A cycle or an empty child reference fails
+  // as writing the map does.
+  TokenPtr fromToken(const IToken& tree);
 
  private:
   ScriptController& controller_;

@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <type_traits>
 
 #include "pkg_core/double_extension.h"
@@ -244,14 +245,38 @@ struct PlayerClassOf<Cdata> {
 
 }  // namespace
 
+namespace {
+
+// What a player form holds beyond the values read, and its controller.
+template <class Player>
+std::shared_ptr<Player> finished(std::shared_ptr<Player> token, ScriptController& controller) {
+  if constexpr (std::is_base_of_v<Pdflib, Player>) {
+    // The player form holds the grid spacing rounded to 6 decimal places.
+    token->gridsize = DoubleExtension::toPrecision(token->gridsize);
+  }
+  token->bindController(controller);
+  return token;
+}
+
+}  // namespace
+
 TokenPtr PlayerTokenFactory::fromJson(const ScriptJson& map) {
   return visitTokenClass(tokenTypeOfMap(map), [&]<class X>(std::type_identity<X>) -> TokenPtr {
-    auto token = readToken<typename PlayerClassOf<X>::type>(map);
-    if constexpr (std::is_same_v<X, Pdflib>) {
-      // The player form holds the grid spacing rounded to 6 decimal places.
-      token->gridsize = DoubleExtension::toPrecision(token->gridsize);
+    return finished(readToken<typename PlayerClassOf<X>::type>(map), controller_);
+  });
+}
+
+TokenPtr PlayerTokenFactory::fromToken(const IToken& source) {
+  return visitTokenClass(source.type(), [&]<class X>(std::type_identity<X>) -> TokenPtr {
+    const auto& data = dynamic_cast<const X&>(source);
+    TokenWalkGuard guard(data);
+    auto token = std::make_shared<typename PlayerClassOf<X>::type>();
+    static_cast<X&>(*token) = data;
+    token->parent = nullptr;
+    for (TokenPtr& child : token->children) {
+      if (!child) throw std::invalid_argument("A token's children hold an empty token reference");
+      child = fromToken(*child);
     }
-    token->bindController(controller_);
-    return token;
+    return finished(std::move(token), controller_);
   });
 }

@@ -61,7 +61,7 @@ void ScriptController::doPlay() {
   std::shared_ptr<PdflibPlayer> playerRoot;
   {
     TokenFactoryScope scope(tokenFactory_);
-    TokenPtr token = tokenFactory_.fromJson(root_->toJson());
+    TokenPtr token = tokenFactory_.fromToken(*root_);
     playerRoot = std::dynamic_pointer_cast<PdflibPlayer>(token);
     if (!playerRoot) throw std::invalid_argument("A script's root must be a Pdflib token");
     playerRoot->doValidate();
@@ -180,9 +180,8 @@ std::string ScriptController::locateFileResource(const std::string& name) {
 }
 
 bool ScriptController::canLocateFileResource(const std::string& name) {
-  const std::vector<std::string> paths = getSearchPaths();
   if (fileExists(name)) return true;
-  for (const auto& path : paths) {
+  for (const auto& path : getSearchPaths()) {
     if (fileExists(path + "/" + name)) return true;
   }
   return false;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "pkg_pdflib/generator/merge_pdf_player.h"
 #include "pkg_pdflib/generator/structure_players.h"
 #include "pkg_pdflib/generator/token_player.h"
 #include "pkg_pdflib/script_controller.h"
@@ -123,6 +124,81 @@ TEST(PlayerTokenFactoryTest, ChildrenAreReadIntoPlayerFormsAndCopiesAreDataForms
   TokenPtr copy = document->copyWith();
   EXPECT_EQ(dynamic_cast<TokenPlayer*>(copy.get()), nullptr);
   EXPECT_EQ(copy->toJson(), document->toJson());
+}
+
+// The player form of a tree, made from the tree, and the one read from the
+// tree's JSON map: alike.
+TEST(PlayerTokenFactoryTest, ATreeIsConvertedAsItsJsonMapIsRead) {
+  PlayerSetup s;
+  ScriptController controller(*s.wrapper);
+  TokenFactoryScope scope(controller.tokenFactory());
+  const auto fromMap = [&](const IToken& tree) {
+    return controller.tokenFactory().fromJson(tree.toJson());
+  };
+
+  for (TokenType type : enumValues<TokenType>()) {
+    SCOPED_TRACE(std::string(enumName(type)));
+    const TokenPtr data = visitTokenClass(
+        type, []<class X>(std::type_identity<X>) -> TokenPtr { return std::make_shared<X>(); });
+    TokenPtr token = controller.tokenFactory().fromToken(*data);
+    EXPECT_EQ(token->type(), type);
+    auto* player = dynamic_cast<TokenPlayer*>(token.get());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(&player->controller(), &controller);
+    EXPECT_EQ(token->toJson(), fromMap(*data)->toJson());
+  }
+
+  auto merge = std::make_shared<Mergepdf>("a.pdf", PageOrientation::landscape, 3);
+  const ScriptValue callback(
+      ScriptCallback([](ScriptController&, const ScriptJson&) { return ScriptJson("x"); }));
+  merge->options = callback;
+  auto page = std::make_shared<Page>();
+  page->width = 100.5;
+  page->options = "topdown=false";
+  auto document = std::make_shared<Document>(TokenList{page, merge}, "out.pdf");
+  document->subject = "1001";
+  document->metadata = "{\"@type\":\"digitaal\"}";
+  auto root = std::make_shared<Pdflib>(TokenList{document});
+  root->gridsize = 28.34645669291339;
+  page->parent = document.get();
+
+  const ScriptJson before = root->toJson();
+  TokenPtr tree = controller.tokenFactory().fromToken(*root);
+  EXPECT_EQ(root->toJson(), before);  // the tree handed in is not touched
+  EXPECT_EQ(page->parent, document.get());
+  EXPECT_EQ(dynamic_cast<TokenPlayer*>(root->children[0].get()), nullptr);
+
+  TokenPtr read = fromMap(*root);
+  EXPECT_EQ(dynamic_cast<PdflibPlayer&>(*tree).gridsize, 28.346457);
+  ASSERT_EQ(tree->children.size(), 1u);
+  const TokenPtr& playedDocument = tree->children[0];
+  EXPECT_NE(dynamic_cast<DocumentPlayer*>(playedDocument.get()), nullptr);
+  EXPECT_EQ(playedDocument->parent, nullptr);
+  ASSERT_EQ(playedDocument->children.size(), 2u);
+  EXPECT_NE(dynamic_cast<PagePlayer*>(playedDocument->children[0].get()), nullptr);
+  EXPECT_EQ(playedDocument->children[0]->parent, nullptr);
+  auto& playedMerge = dynamic_cast<MergepdfPlayer&>(*playedDocument->children[1]);
+  EXPECT_EQ(playedMerge.options, callback);
+  EXPECT_EQ(playedMerge.options,
+            dynamic_cast<MergepdfPlayer&>(*read->children[0]->children[1]).options);
+  playedMerge.options.reset();
+  dynamic_cast<MergepdfPlayer&>(*read->children[0]->children[1]).options.reset();
+  EXPECT_EQ(tree->toJson(), read->toJson());
+
+  // A tree that holds itself, or an empty child reference, fails as writing
+  // its map does.
+  auto cyclic = std::make_shared<Page>();
+  cyclic->children.push_back(cyclic);
+  EXPECT_THAT(
+      [&] { controller.tokenFactory().fromToken(*cyclic); },
+      ::testing::ThrowsMessage<std::runtime_error>(tokenCycleMessage(enumText(TokenType::Page))));
+  EXPECT_THROW(cyclic->toJson(), std::runtime_error);
+  cyclic->children.clear();
+  auto holed = std::make_shared<Page>(TokenList{nullptr});
+  EXPECT_THAT([&] { controller.tokenFactory().fromToken(*holed); },
+              ::testing::ThrowsMessage<std::invalid_argument>(
+                  "A token's children hold an empty token reference"));
+  EXPECT_THROW(holed->toJson(), std::invalid_argument);
 }
 
 TEST(CleanFilenameTest, NormalisesNamesTakenFromAScript) {

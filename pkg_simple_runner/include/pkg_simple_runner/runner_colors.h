@@ -18,6 +18,8 @@ struct RunnerColors {
   KivColor progressBorder;
   KivColor progressText;  // the counters
   KivColor spinner;
+  KivColor primaryBar;    // the green bar of the distribution lists
+  KivColor secondaryBar;  // the light-blue bar of the documents
   KivColor snackBar;
   KivColor onSnackBar;
   bool operator==(const RunnerColors&) const = default;

@@ -179,10 +179,15 @@ class SimpleRunnerPage : public Gtk::Box {
   std::unique_ptr<KivLocalePickerView> localePicker_;
   std::unique_ptr<KivDarkModeToggleButton> darkModeToggle_;
   FeedbackButton* feedback_ = nullptr;
+  // The parts a screen reader names in the language of the moment.
+  Gtk::Widget* appBar_ = nullptr;
+  Gtk::Widget* body_ = nullptr;
+  Gtk::Widget* footer_ = nullptr;
   std::vector<std::unique_ptr<Gtk::Widget>> parts_;
   std::vector<std::pair<KivChangeNotifier*, KivChangeNotifier::ListenerId>> listeners_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   void followBusy();
+  void relabel();
 };
 
 // The splash page: the app bar with the header icon and the title, and the

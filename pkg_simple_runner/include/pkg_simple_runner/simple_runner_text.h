@@ -41,6 +41,11 @@ class SimpleRunnerText {
   virtual std::string breadcrumbs() const = 0;
   virtual std::string progress() const = 0;
   virtual std::string secondaryProgress() const = 0;
+  virtual std::string header() const = 0;
+  virtual std::string content() const = 0;
+  virtual std::string run() const = 0;
+  virtual std::string actions() const = 0;
+  virtual std::string footer() const = 0;
   // The feedback screen.
   virtual std::string screenshot() const = 0;
   virtual std::string comment() const = 0;
@@ -99,6 +104,11 @@ class SimpleRunnerTextEn : public SimpleRunnerText {
   std::string breadcrumbs() const override { return "Breadcrumbs"; }
   std::string progress() const override { return "Progress"; }
   std::string secondaryProgress() const override { return "Secondary progress"; }
+  std::string header() const override { return "Header"; }
+  std::string content() const override { return "Content"; }
+  std::string run() const override { return "Run"; }
+  std::string actions() const override { return "Actions"; }
+  std::string footer() const override { return "Footer"; }
   std::string screenshot() const override { return "Screenshot"; }
   std::string comment() const override { return "Comment"; }
   std::string undo() const override { return "Undo"; }
@@ -158,6 +168,11 @@ class SimpleRunnerTextNl : public SimpleRunnerText {
   std::string breadcrumbs() const override { return "Kruimelpad"; }
   std::string progress() const override { return "Voortgang"; }
   std::string secondaryProgress() const override { return "Voortgang binnen de stap"; }
+  std::string header() const override { return "Kopbalk"; }
+  std::string content() const override { return "Inhoud"; }
+  std::string run() const override { return "Verwerking"; }
+  std::string actions() const override { return "Acties"; }
+  std::string footer() const override { return "Voettekst"; }
   std::string screenshot() const override { return "Schermafbeelding"; }
   std::string comment() const override { return "Opmerking"; }
   std::string undo() const override { return "Ongedaan maken"; }

@@ -2,7 +2,11 @@
 scripted run with every kind of message, an aborted run, the run's log file,
 closing the window; and the failure screen of a missing required tool. The
 controls are found in the accessibility tree and used through real pointer
-clicks; a GTK critical on the program's standard error fails the test."""
+clicks and key presses; a GTK critical on the program's standard error fails
+the test. The runner page (before, during and after a run) and the about
+dialog are read as a screen reader meets them: every control and every part
+that holds one is named, nothing hidden is listed; the tree dumps are saved
+beside the screenshots."""
 
 import argparse
 import os
@@ -20,8 +24,9 @@ import pyatspi  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "test_support"))
-from gui_operator import (click, close_window as close, criticals, find, focus_window,  # noqa: E402
-                          has_state, key, showing, walk)  # noqa: E402
+from gui_operator import (choose_in_list, click, close_window as close, criticals,  # noqa: E402
+                          find, hidden, nameless, showing, tree_dump, walk,
+                          window_of)  # noqa: E402
 
 TIMEOUT = 30.0
 
@@ -75,6 +80,16 @@ def screenshot(output, name):
     window = Gdk.get_default_root_window()
     image = Gdk.pixbuf_get_from_window(window, 0, 0, window.get_width(), window.get_height())
     image.savev(os.path.join(output, name + ".png"), "png", [], [])
+
+
+def read_aloud(output, name, root, nothing_hidden=False):
+    """Saves the tree below `root` as a screen reader meets it, beside the
+    screenshots, and fails on a nameless control or part that holds one (and
+    with `nothing_hidden` on any hidden part listed in the tree)."""
+    with open(os.path.join(output, name + ".txt"), "w", encoding="utf-8") as out:
+        out.write(tree_dump(root))
+    faults = nameless(root) + (hidden(root) if nothing_hidden else [])
+    check(not faults, "%s: nameless or hidden parts:\n%s" % (name, "\n".join(faults)))
 
 
 def close_window(process, title):
@@ -151,6 +166,8 @@ def scripted_and_aborted_runs(program, output):
           "the window is not 1280 by 720: " + geometry)
 
     about_licences(app, output)
+    page = window_of(start_button)
+    read_aloud(output, "2c-runner-page-tree", page)
 
     # The scripted run: every kind of message, on the worker thread.
     click(start_button)
@@ -160,6 +177,7 @@ def scripted_and_aborted_runs(program, output):
     wait_for("three of seven", lambda: abs(value_of(secondary) - 3 / 7) < 1e-3)
     wait_for("the counters", lambda: find(app, name="1 / 2") and find(app, name="3 / 7"))
     screenshot(output, "3-busy")
+    read_aloud(output, "3-busy-tree", page)
     wait_for("the end of the run", lambda: "Completed with errors" in log_messages(app))
     messages = log_messages(app)
     for line in ("/projects/demo/list 1.xlsx", "Shop 12 has no @topvel", "Shop 14 has no address",
@@ -175,6 +193,7 @@ def scripted_and_aborted_runs(program, output):
           "breadcrumbs: %r" % crumb_labels)
     check(not showing(progress), "the progress box stays after the run")
     screenshot(output, "4-after-run")
+    read_aloud(output, "4-after-run-tree", page)
 
     log_file = os.path.join(project, "stacks demo.log")
     wait_for("the run's log file", lambda: os.path.exists(log_file))
@@ -210,17 +229,12 @@ def scripted_and_aborted_runs(program, output):
     wait_for("the dark mode kept", lambda: '"dark"' in open(preferences).read())
     time.sleep(0.3)  # the style sheet follows in the next frame; this is for the eye only
     screenshot(output, "8-dark-mode")
-    # Still chosen through the accessibility tree: a click on the menu's
-    # entry does not switch the language in the real program yet.
-    language = find(app, name="Language", role=pyatspi.ROLE_COMBO_BOX)
-    menu = wait_for("the language menu", lambda: language.getChildAtIndex(0))
-    dutch = [i for i in range(menu.childCount) if menu.getChildAtIndex(i).name == "Nederlands"]
-    check(dutch, "no Dutch entry in the language menu")
-    language.querySelection().selectChild(dutch[0])
+    choose_in_list(find(app, name="Language", role=pyatspi.ROLE_COMBO_BOX), "Nederlands")
     wait_for("the Dutch Start button",
              lambda: find(app, name="Start verwerking", role=pyatspi.ROLE_PUSH_BUTTON))
     wait_for("the language kept", lambda: '"nl_NL"' in open(preferences).read())
     screenshot(output, "9-dutch")
+    read_aloud(output, "9-dutch-tree", page)
 
     # Closing the window during a long run stops the run and ends the program.
     click(wait_for("Start once more",
@@ -240,25 +254,18 @@ def text_of(node):
 
 
 def about_licences(app, output):
-    """The maker's logo opens the about dialog; its licence view lists the
-    notice of rights registered at start and the icons' licences."""
-    # The logo's name follows the language of the moment it was placed. It
-    # is reached with the Tab key and pressed with Space.
+    """The maker's logo opens the about dialog with a click, also while the
+    package manager's reminder lies over the footer (as it does now); its
+    licence view lists the notice of rights registered at start and the
+    icons' licences."""
     logo = wait_for("the maker's logo", lambda: find(app, name="About Pellmoor",
-                                                      role=pyatspi.ROLE_PUSH_BUTTON)
-                    or find(app, name="Over Pellmoor", role=pyatspi.ROLE_PUSH_BUTTON))
-    focus_window("Pellmoor")
-    for _ in range(40):
-        key("Tab")
-        try:
-            wait_for("the focus on the logo", lambda: has_state(logo, pyatspi.STATE_FOCUSED),
-                     timeout=0.5)
-            break
-        except Failure:
-            continue
-    key("space")
+                                                      role=pyatspi.ROLE_PUSH_BUTTON))
+    click(logo)
     dialog = wait_for("the about dialog", lambda: find(app, name="About Pellmoor",
-                                                       role=pyatspi.ROLE_DIALOG))
+                                                       role=pyatspi.ROLE_DIALOG), timeout=10)
+    time.sleep(0.5)  # for the eye only
+    screenshot(output, "2a-about")
+    read_aloud(output, "2a-about-tree", dialog, nothing_hidden=True)
     click(wait_for("the licence button", lambda: find(dialog, name="License")))
 
     def licences():
@@ -277,6 +284,7 @@ def about_licences(app, output):
         check(part in shown, "the licence list lacks " + part)
     time.sleep(0.8)  # the page's cross-fade; for the eye only
     screenshot(output, "2b-about-licences")
+    read_aloud(output, "2b-about-licences-tree", dialog, nothing_hidden=True)
     click(find(dialog, name="Close", role=pyatspi.ROLE_PUSH_BUTTON))
     wait_for("the about dialog to close",
              lambda: find(app, name="About Pellmoor", role=pyatspi.ROLE_DIALOG) is None)
@@ -298,6 +306,7 @@ def failure_screen(program, output):
     check(find(app, name="Start processing", role=pyatspi.ROLE_PUSH_BUTTON, visible=False) is None,
           "the runner page exists behind the failure screen")
     screenshot(output, "7-failure-screen")
+    read_aloud(output, "7-failure-screen-tree", window_of(hint))
     status = close_window(process, "Pellmoor")
     check(status == 0, "ferrowin ended with %d" % status)
 

@@ -225,11 +225,7 @@ struct FeedbackOverlay::View {
     const Fit at = view->fit();
     const double width = cairo_image_surface_get_width(view->screenshot.get()) * at.scale;
     const double height = cairo_image_surface_get_height(view->screenshot.get()) * at.scale;
-    cairo_rectangle(cairo, std::round(at.left) - 0.5, std::round(at.top) - 0.5,
-                    std::round(width) + 1, std::round(height) + 1);
-    setSourceColour(cairo, view->outline);
-    cairo_set_line_width(cairo, 1);
-    cairo_stroke(cairo);
+    cairo_save(cairo);
     cairo_translate(cairo, at.left, at.top);
     cairo_scale(cairo, at.scale, at.scale);
     cairo_rectangle(cairo, 0, 0, cairo_image_surface_get_width(view->screenshot.get()),
@@ -238,6 +234,14 @@ struct FeedbackOverlay::View {
     cairo_set_source_surface(cairo, view->screenshot.get(), 0, 0);
     cairo_paint(cairo);
     view->sketch.paint(cairo);
+    cairo_restore(cairo);
+    // The outline last, on whole pixels: a screenshot placed at a fraction
+    // of a pixel would otherwise blur half of it.
+    cairo_rectangle(cairo, std::round(at.left) - 0.5, std::round(at.top) - 0.5,
+                    std::round(width) + 1, std::round(height) + 1);
+    setSourceColour(cairo, view->outline);
+    cairo_set_line_width(cairo, 1);
+    cairo_stroke(cairo);
     return TRUE;
   }
   static void onRealize(GtkWidget* canvas, View*) {

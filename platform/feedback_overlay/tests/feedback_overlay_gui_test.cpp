@@ -185,5 +185,33 @@ TEST(FeedbackOverlayGui, CancelOrClosingHandsBackNothing) {
   }
 }
 
+TEST(FeedbackOverlayGui, TheScreenshotsOutlineIsDrawnWholeInTheLooksColour) {
+  // Windows of these sizes put the scaled screenshot at fractions of a
+  // pixel: the outline must still show in full, not half covered.
+  ferrowin_test::initGtk();
+  for (const auto& [width, height] :
+       {std::pair{320, 200}, std::pair{517, 301}, std::pair{611, 433}, std::pair{700, 389}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    Backdrop backdrop(width, height);
+    Opened opened(backdrop);
+    ASSERT_NE(opened.canvas, nullptr);
+    const Surface canvas = captureWidget(opened.canvas, 1);
+    const int w = cairo_image_surface_get_width(canvas.get());
+    const int h = cairo_image_surface_get_height(canvas.get());
+    // The first drawn pixel from the left on the middle row, and from the
+    // top on the middle column, is the outline.
+    auto firstDrawn = [&](int steps, auto at) {
+      for (int i = 0; i < steps; ++i) {
+        if (at(i) >> 24 != 0) return at(i);
+      }
+      return 0u;
+    };
+    EXPECT_EQ(firstDrawn(w / 2, [&](int x) { return pixelAt(canvas.get(), x, h / 2); }),
+              Look::dark().outline);
+    EXPECT_EQ(firstDrawn(h / 2, [&](int y) { return pixelAt(canvas.get(), w / 2, y); }),
+              Look::dark().outline);
+  }
+}
+
 }  // namespace
 }  // namespace feedback_overlay

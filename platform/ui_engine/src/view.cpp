@@ -57,16 +57,20 @@ void ui_engine_view_set_root_widget(UiEngineView* view, GtkWidget* widget) {
   }
 }
 
-// Shows why the application could not run, in place of its screens.
+// Shows why the application could not run, in place of its screens, in the
+// desktop's own theme: light or dark as the system is.
 static void show_failure(UiEngineView* self, const std::string& message) {
   g_warning("%s", message.c_str());
-  gchar* markup =
-      g_markup_printf_escaped("<span foreground=\"#ffffff\">%s</span>", message.c_str());
-  GtkWidget* label = gtk_label_new(nullptr);
-  gtk_label_set_markup(GTK_LABEL(label), markup);
-  g_free(markup);
+  GtkWidget* label = gtk_label_new(message.c_str());
+  gtk_style_context_add_class(gtk_widget_get_style_context(label), GTK_STYLE_CLASS_BACKGROUND);
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
   gtk_label_set_selectable(GTK_LABEL(label), TRUE);
+  // The message opens unselected: GTK would select a selectable label's
+  // whole text as it takes the focus, drawing it in the selection colours.
+  g_signal_connect_after(label, "grab-focus", G_CALLBACK(+[](GtkWidget* focused) {
+                           gtk_label_select_region(GTK_LABEL(focused), 0, 0);
+                         }),
+                         nullptr);
   gtk_label_set_justify(GTK_LABEL(label), GTK_JUSTIFY_CENTER);
   ui_engine_view_set_root_widget(self, label);
 }

@@ -50,6 +50,19 @@ TEST_F(ViewTest, MissingApplicationLibraryIsShownAndTheFirstFrameStillComes) {
   std::string path = ui_engine::ApplicationLibrary::defaultPath();
   EXPECT_THAT(shown, HasSubstr("Cannot load the application library " + path));
   EXPECT_THAT(shown, HasSubstr("No such file or directory"));
+
+  // The message is drawn on the desktop theme's own page, and taking the
+  // focus (the window's only control) leaves it unselected.
+  GtkWidget* message = gtk_bin_get_child(GTK_BIN(view));
+  EXPECT_TRUE(gtk_style_context_has_class(gtk_widget_get_style_context(message),
+                                          GTK_STYLE_CLASS_BACKGROUND));
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(message);
+  ASSERT_TRUE(gtk_widget_is_focus(message));
+  int start = -1;
+  int end = -1;
+  EXPECT_FALSE(gtk_label_get_selection_bounds(GTK_LABEL(message), &start, &end))
+      << "selected from " << start << " to " << end;
 }
 
 TEST_F(ViewTest, FirstFrameComesOnceAndNewScreensReplaceTheOld) {
