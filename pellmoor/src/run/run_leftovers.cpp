@@ -10,7 +10,7 @@ namespace RunLeftovers {
 bool isTemporaryName(const std::string& name) {
   // mkstemp's six letters and digits, and a version 4 uuid as written.
   static const std::regex patterns(
-      R"(\..+\.(json|txt|csv|tsv)\.[A-Za-z0-9]{6})"
+      R"(\..+\.(json|txt|csv|tsv|fingerprint)\.[A-Za-z0-9]{6})"
       R"(|.+\.[pP][dD][fF]\.[A-Za-z0-9]{6})"
       R"(|\..+\.[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\.part)");
   return std::regex_match(name, patterns);

@@ -138,6 +138,7 @@ TEST(JobCrash, KilledRunsLeaveNoDamageAndTheNextRunCleansUp) {
       "vergaren/imposition.pdf.k1lLed",
       "vergaren/picklists A4_001.pdf.k1lLed",
       ".Fietsplein_week05_adressen.csv.k1lLed",
+      "..Fietsplein_week05_adressen.csv.fingerprint.k1lLed",
       "stacks_A5_148x210_DZ_digitaal/STACK_3101_lentefolder_A5.pdf.k1lLed",
       "stacks_A5_148x210_DZ_digitaal/.STACK_3102_lentefolder_A5.pdf."
       "3f2b8c1e-9d4a-4e5f-8a7b-0c1d2e3f4a5b.part",
