@@ -36,6 +36,8 @@ TEST(EngineHostileFiles, ImagesAndGraphicsAreRefusedNamingTheFile) {
       // Tiles whose covered area does not fit a 64-bit number.
       {"tile-overflowing-coverage.tif", false,
        "is too large (tiles of 3137404928 x 4193864007 pixels)"},
+      // Tiles as high as 32 bits allow: the covered height must not wrap.
+      {"tile-height-wrapping.tif", false, "is too large (tiles of 2359296 x 4294967295 pixels)"},
       // An image whose pixel count does not fit a 64-bit number.
       {"size-overflowing.tif", false, "is too large (2197815296 x 4261412880 pixels)"},
       // Drawing fails: the failure path must not touch freed memory.

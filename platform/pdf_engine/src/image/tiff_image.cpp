@@ -126,8 +126,11 @@ T field(TIFF* tiff, ttag_t tag, T fallback) {
 // stay within the image limits. (Strips are never longer than the image.)
 void checkTileSize(const std::string& shown, uint32_t tileWidth, uint32_t tileHeight,
                    uint32_t width, uint32_t height, size_t pixelBits) {
-  const long long coveredWidth = (width + tileWidth - 1LL) / tileWidth * tileWidth;
-  const long long coveredHeight = (height + tileHeight - 1LL) / tileHeight * tileHeight;
+  // In 64 bits from the start: a tile side near 2^32 must not wrap the sum.
+  const long long coveredWidth =
+      (static_cast<long long>(width) + tileWidth - 1) / tileWidth * tileWidth;
+  const long long coveredHeight =
+      (static_cast<long long>(height) + tileHeight - 1) / tileHeight * tileHeight;
   // Each side is below 2^33, so a side within the pixel limit keeps the
   // products below in range.
   if (coveredWidth > kMaxImagePixels || coveredHeight > kMaxImagePixels ||
