@@ -50,8 +50,11 @@ double kivFadeInOpacity(double elapsed, double duration) {
 }
 
 KivIconButton::Fields KivSimpleTagsContainer::editFields(const std::string& language) const {
+  // The icon in the text's colour, which the caller chose to stand out on
+  // the box: the theme's icon colour would vanish on some box colours.
   return {.onPressed = fields_.onEdit,
           .icon = KivIcons::edit,
+          .color = fields_.textStyle.color,
           .iconSize = 18,
           .accessibleName = fields_.editName.empty()
                                 ? PkgWidgetsText::load(language).editTag(fields_.tag)

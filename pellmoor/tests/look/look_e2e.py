@@ -245,6 +245,16 @@ def check_form(operator, app, inspector, mode, folder, name="form"):
     inspector.reads(mode, "dry-run caption",
                     shot.strongest((cx + cw + 4, cy + 3, cx + cw + 90, cy + ch - 3), page), page, TEXT,
                     shot)
+    # Each tile's edit icon on the tile's own colour.
+    pencils = operator.find(app, lambda n: n.getRoleName() == "push button" and re.match(
+        r"^(Bewerk pakbon tekst|Edit picklist text): ", n.name or "") and operator.showing(n))
+    if not pencils:
+        raise Failure("no edit icon on the tiles")
+    for pencil in pencils:
+        px, py, pw, ph = extents(operator, pencil)
+        tile = shot.most_common(inside((px, py, pw, ph)))
+        inspector.reads(mode, "edit icon on the tile %s" % pencil.name.split(": ", 1)[1],
+                        shot.strongest(inside((px, py, pw, ph), 2), tile), tile, GRAPHIC, shot)
     return window
 
 
