@@ -1,6 +1,7 @@
 #include "option_list.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine_error.h"
 #include "number_text.h"
@@ -178,6 +179,10 @@ int OptionList::integer(std::string_view key, int fallback) const {
   const OptionValue* value = find(key);
   if (!value) return fallback;
   const double n = parseNumberValue(key, value->text());
+  // Compared before the conversion, which is undefined out of range.
+  if (!(n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()))
+    throw EngineError(kErrOptionValue, "Option '" + std::string(key) + "' has the value '" +
+                                           value->text() + "', which is outside the integer range");
   if (n != static_cast<int>(n))
     throw EngineError(kErrOptionValue, "Option '" + std::string(key) + "' has the value '" +
                                            value->text() + "', which is not an integer");

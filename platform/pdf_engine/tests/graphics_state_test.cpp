@@ -127,6 +127,7 @@ TEST(EngineGraphicsState, RefusesUnknownKeysAndBadValuesByName) {
       {"renderingintent=vivid", "vivid"}, {"overprintmode=2", "overprintmode"},
       {"opacityfill=1.5", "1.5"},         {"linecap=square_end", "linecap"},
       {"miterlimit=0.5", "miterlimit"},
+      {"overprintmode=8e97", "'8e97', which is outside the integer range"},
   };
   ScratchDir dir;
   pageWith(dir, "refused.pdf", [&](PDF* p) {
