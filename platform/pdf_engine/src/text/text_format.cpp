@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "colour_output.h"
@@ -54,6 +56,16 @@ double numberOf(std::string_view key, const OptionValue& value) {
   return parseNumberValue(key, value.text());
 }
 
+// A whole number within the integer range, checked before the conversion,
+// which is undefined beyond it.
+int integerOf(std::string_view key, const OptionValue& value) {
+  const double n = numberOf(key, value);
+  if (!(n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) ||
+      n != std::trunc(n))
+    badValue(key, value.text(), "an integer");
+  return static_cast<int>(n);
+}
+
 }  // namespace
 
 bool isFormatKey(const std::string& key) {
@@ -69,7 +81,7 @@ void applyFormatOptions(Engine& engine, TextFormat& format, const OptionList& op
       format.encoding = value.text();
       format.font = -1;
     } else if (key == "font") {
-      format.font = static_cast<int>(numberOf(key, value));
+      format.font = integerOf(key, value);
       format.fontname.clear();
     } else if (key == "fontsize") {
       double size = numberOf(key, value);
@@ -100,7 +112,7 @@ void applyFormatOptions(Engine& engine, TextFormat& format, const OptionList& op
     } else if (key == "textrise") {
       format.textrise = numberOf(key, value);
     } else if (key == "textrendering") {
-      int mode = static_cast<int>(numberOf(key, value));
+      const int mode = integerOf(key, value);
       if (mode < 0 || mode > 7) badValue(key, value.text(), "a text rendering mode from 0 to 7");
       format.textrendering = mode;
     } else if (key == "kerning") {

@@ -286,6 +286,12 @@ TEST_F(TextflowTest, BadInlineMarkupFailsWithItsMessage) {
   EXPECT_NE(errmsg().find("nergens"), std::string::npos) << errmsg();
   EXPECT_EQ(PDF_create_textflow(p, "x", 0, "fontsize=12"), -1);
   EXPECT_NE(errmsg().find("fontname"), std::string::npos) << errmsg();
+  // Numbers far beyond a handle or a mode, and halves of them.
+  for (const char* options : {"font=7e92 fontsize=12", "font=1.5 fontsize=12",
+                              "textrendering=-9e40 fontname=Helvetica fontsize=12"}) {
+    EXPECT_EQ(PDF_create_textflow(p, "x", 0, options), -1) << options;
+    EXPECT_NE(errmsg().find("expected an integer"), std::string::npos) << errmsg();
+  }
   const int flow = create("x");
   beginDocument("bad.pdf");
   beginPage(100, 100);
