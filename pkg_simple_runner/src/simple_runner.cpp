@@ -27,6 +27,7 @@
 #include "pkg_widgets/kiv_screen_host.h"
 #include "pkg_widgets/kiv_screen_style.h"
 #include "pkg_widgets/kiv_widget_frames.h"
+#include "ui_engine/toolkit_language.h"
 #include "ui_engine/ui_engine.h"
 
 namespace {
@@ -241,8 +242,13 @@ std::vector<std::pair<std::string, KivProviderEntry>> runnerProviders(
   providers.push_back(entry<KivLocaleModel>(
       "KivLocaleModel", [] { return std::make_shared<KivLocaleModel>(); },
       [](KivLocaleModel& model) {
+        // The toolkit's own dialogs and menus speak the chosen language too.
+        model.addListener([&model] { ui_engine::useToolkitLanguage(model.language()); });
         // Not awaited: it runs once the tree (and its navigator) is in place.
-        KivTaskQueue::current().post([&model] { model.initLocale(); });
+        KivTaskQueue::current().post([&model] {
+          model.initLocale();
+          ui_engine::useToolkitLanguage(model.language());
+        });
       }));
   providers.push_back(entry<KivScaffoldModel>("KivScaffoldModel",
                                               [] { return std::make_shared<KivScaffoldModel>(); }));

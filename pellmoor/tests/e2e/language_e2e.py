@@ -9,7 +9,8 @@ the feedback screen, the file dialog and the runner page after a dry run)
 and reads everything the accessibility tree offers there: names,
 descriptions and the text of labels. None of it may hold a text that the
 program keeps for the other language (its own Dutch and English tables,
-read from the sources), except the texts that are the same in both.
+read from the sources), except the texts that are the same in both, nor a
+word of the toolkit's own in the other language (its Dutch catalogue).
 
 Usage: language_e2e.py BUNDLE_DIR EXAMPLES_DIR ARTEFACTS_DIR SOURCE_DIR
 """
@@ -29,11 +30,11 @@ import text_tables  # noqa: E402
 import ferrowin_e2e  # noqa: E402
 
 # Texts that stay in the one wording they were given in, whatever the
-# language: the label editor's headings, the names of the languages in the
-# picker, the dry-run check box, the feedback button and its thanks, the
-# package page link.
-FIXED = ["Label", "key", "value", "Nederlands", "English", "Dry-run picklists", "Feedback",
-         "Thank you for your feedback!", "parcelry"]
+# language: the label editor's headings and its OK button, the names of the
+# languages in the picker, the dry-run check box, the feedback button and its
+# thanks, the package page link, the run's first crumb.
+FIXED = ["Label", "key", "value", "OK", "Nederlands", "English", "Dry-run picklists", "Feedback",
+         "Thank you for your feedback!", "parcelry", "Start"]
 
 LANGUAGES = {"en": "English", "nl": "Nederlands"}
 
@@ -75,8 +76,13 @@ class Reader:
 
 class Checker:
     def __init__(self, source_root):
-        dutch, english = text_tables.load(source_root)
+        dutch, english, both = text_tables.load(source_root)
         self.foreign = {"nl": self._patterns(english), "en": self._patterns(dutch)}
+        # The toolkit's own words (its file dialog's places and headings)
+        # follow the chosen language too; they count as whole texts.
+        toolkit_dutch, toolkit_english = text_tables.toolkit_words()
+        own = dutch | english | both | set(FIXED)
+        self.foreign_toolkit = {"nl": toolkit_english - own, "en": toolkit_dutch - own}
         self.faults = []
 
     @staticmethod
@@ -93,6 +99,9 @@ class Checker:
                 if pattern.search(shown):
                     self.faults.append("%s, %s: the %s of %s %r holds %r" %
                                        (LANGUAGES[language], screen, what, path, text, foreign))
+            if text.strip() in self.foreign_toolkit[language]:
+                self.faults.append("%s, %s: the %s of %s %r is the toolkit's word of the other "
+                                   "language" % (LANGUAGES[language], screen, what, path, text))
         return len(texts)
 
 
@@ -109,13 +118,9 @@ class Scenario:
         self.unreached = []
         self.prepared = False
 
-    def look(self, language, screen, root, legal_text=False, own_only=False):
+    def look(self, language, screen, root, legal_text=False):
         time.sleep(0.5)
         texts = self.reader.texts(root)
-        if own_only:
-            # The toolkit's file dialog words its inside (places, filters) in
-            # the system's language; its title and buttons are the program's.
-            texts = [t for t in texts if t[0].count("/") == 1 or t[0].endswith("/push button")]
         if legal_text:
             # The licences are the licensors' own texts, in their wording.
             texts = [t for t in texts if not (t[1] == "text" and t[0].endswith("/text"))]
@@ -209,7 +214,7 @@ class Scenario:
             # Reached only where a click on the folder button opens it.
             self.unreached.append("%s: the file dialog" % LANGUAGES[language])
             return
-        self.look(language, "file dialog", dialog, own_only=True)
+        self.look(language, "file dialog", dialog)
         self.close_with(dialog, r"^(_?Cancel|_?Annuleren)$", "the file dialog")
 
     def runner_after_run(self, language):

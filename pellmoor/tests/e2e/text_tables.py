@@ -150,12 +150,13 @@ def _class_texts(source, name):
 
 
 def load(source_root):
-    """The Dutch and the English texts as two sets of fragments; a fragment
-    that both languages use is in neither."""
-    dutch, english = set(), set()
+    """The Dutch and the English texts as two sets of fragments, and the set
+    of fragments that both languages use, which is in neither."""
+    dutch, english, same = set(), set(), set()
 
     def add(nl, en):
         if nl == en:
+            same.update(_fragments(nl))
             return
         dutch.update(_fragments(nl))
         english.update(_fragments(en))
@@ -183,4 +184,30 @@ def load(source_root):
         for method in nl_texts:
             add(nl_texts[method], en_texts[method])
     shared = dutch & english
-    return dutch - shared, english - shared
+    return dutch - shared, english - shared, same | shared
+
+
+# The toolkit's own catalogue of Dutch words, beside the English it stands for.
+TOOLKIT_CATALOGUE = "/usr/share/locale/nl/LC_MESSAGES/gtk30.mo"
+
+
+def toolkit_words():
+    """The toolkit's own words that differ between the languages, as
+    (Dutch, English) sets of whole texts as a screen reader reads them:
+    without the access-key mark and the translators' context. A word that is
+    in both languages belongs to neither."""
+    import gettext
+
+    with open(TOOLKIT_CATALOGUE, "rb") as catalogue:
+        pairs = gettext.GNUTranslations(catalogue)._catalog.items()
+    dutch, english = set(), set()
+    for key, translation in pairs:
+        if not isinstance(key, str) or not key or "%" in key or "\n" in key:
+            continue
+        key = key.split("\x04")[-1].replace("_", "")
+        translation = translation.replace("_", "")
+        if translation and translation != key:
+            dutch.add(translation)
+            english.add(key)
+    common = dutch & english
+    return dutch - common, english - common
