@@ -56,8 +56,41 @@ TEST(FiliaalPicklist, LinesOfGatheringEntries) {
                                                        {"pakket", "Pakket"},
                                                        {"594x840", "A1 594x840"}});
     Filiaal filiaal(c.customer, "", "000123", "Dorp", c.colorize);
-    EXPECT_EQ(FiliaalPicklist::formatPicklist(filiaal, lookup, c.entry), c.expected)
+    PicklistLabels labels(lookup);
+    EXPECT_EQ(FiliaalPicklist::formatPicklist(filiaal, labels, c.entry), c.expected)
         << c.entry.toString();
+  }
+}
+
+// The labels of a run are matched once per product but filled in per shop:
+// each shop gets what the lookup itself answers, its own number included.
+TEST(FiliaalPicklist, RunLabelsAnswerAsTheLookupForEveryShop) {
+  LabelLookup lookup;
+  lookup.table(Customer::Generic) = {{"folder", "Folder {name}"}, {"leeg", ""}};
+  lookup.table(Customer::Tovik).emplace_back("210x297_NL", "Nederland {name}");
+  PicklistLabels labels(lookup);
+  struct Case {
+    Customer customer;
+    std::string name;
+    std::string text;
+    std::vector<std::string> tokens;
+  };
+  const std::vector<Case> cases = {
+      {Customer::Generic, "000123", "stacks_folder", {}},
+      {Customer::Generic, "000456", "stacks_folder", {}},
+      {Customer::Generic, "000456", "stacks_leeg_{name}", {}},
+      {Customer::Generic, "000123", "stacks_onbekend", {}},
+      {Customer::Tovik, "000123", "lokaal", {"210x297", "NL"}},
+      {Customer::Tovik, "000456", "lokaal", {"210x297"}},
+      {Customer::Tovik, "000789", "lokaal", {"210x297", "NL"}},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      const Filiaal filiaal(c.customer, "", c.name, "Dorp", false);
+      EXPECT_EQ(labels.label(filiaal, c.text, c.tokens),
+                lookup.getLabel(c.customer, c.tokens, c.name, c.text))
+          << c.name << " " << c.text;
+    }
   }
 }
 
@@ -78,7 +111,8 @@ TEST(FiliaalPicklist, TextHoldsEntriesThenSortedCopiesThenExtraItems) {
       TovikExtraBonItemsData("000123", {{"Stickers", "3"}, {"Vlag", "ja"}}, {}));
   filiaal.addBramwickExtraBonItemsData(BramwickExtraBonItemsData("000123", {{"Doos", "1.5"}}, {}));
 
-  const std::string text = FiliaalPicklist::toPicklist(filiaal, lookup);
+  PicklistLabels labels(lookup);
+  const std::string text = FiliaalPicklist::toPicklist(filiaal, labels);
   EXPECT_EQ(text,
             "<h1>000123, Dorp</h1>\n"
             "<p>" +

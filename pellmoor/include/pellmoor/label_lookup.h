@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,13 @@ class LabelLookup {
   // without a usable match a form derived from the text.
   std::string getLabel(Customer customer, const std::vector<std::string>& tokens,
                        const std::string& name, const std::string& text) const;
+  // The two halves of getLabel: the label of the best usable match, with
+  // "{name}" still in it (nothing without one), and the label a shop gets
+  // from that.
+  std::optional<std::string> matchedLabel(Customer customer, const std::vector<std::string>& tokens,
+                                          const std::string& text) const;
+  static std::string labelFor(const std::optional<std::string>& matched, const std::string& name,
+                              const std::string& text);
 
   Table& table(Customer customer);
   const Table& table(Customer customer) const;

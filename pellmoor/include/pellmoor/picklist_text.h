@@ -6,6 +6,7 @@
 
 #include "pellmoor/filiaal.h"
 #include "pellmoor/label_lookup.h"
+#include "pellmoor/picklist_labels.h"
 
 // The pick list of a shop: one markup text for the player's "xhtml" text
 // flow, a heading with the shop and one paragraph per line to gather.
@@ -13,9 +14,9 @@ namespace FiliaalPicklist {
 
 // The heading, then the lines of the gathering entries in order, the shop
 // copies sorted, then the extra items of each customer entry in order.
-std::string toPicklist(const Filiaal& filiaal, const LabelLookup& labelLookup);
+std::string toPicklist(const Filiaal& filiaal, PicklistLabels& labels);
 // One line of a gathering entry, without its paragraph element.
-std::string formatPicklist(const Filiaal& filiaal, const LabelLookup& labelLookup,
+std::string formatPicklist(const Filiaal& filiaal, PicklistLabels& labels,
                            const VergaarInfo& entry);
 std::string formatTovikWinkelExemplaar(const TovikWinkelExemplarenData& data);
 std::vector<std::string> formatTovikExtraBonItems(const TovikExtraBonItemsData& data);

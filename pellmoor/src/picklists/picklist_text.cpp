@@ -65,9 +65,9 @@ std::string getPakbonLabel(const Filiaal& filiaal, const LabelLookup& labelLooku
   return labelLookup.getLabel(filiaal.customer, tokens, filiaal.name, text);
 }
 
-std::string formatPicklist(const Filiaal& filiaal, const LabelLookup& labelLookup,
+std::string formatPicklist(const Filiaal& filiaal, PicklistLabels& labels,
                            const VergaarInfo& entry) {
-  std::string label = getPakbonLabel(filiaal, labelLookup, entry.info, entry.extra);
+  std::string label = labels.label(filiaal, entry.info, entry.extra);
   const std::string dims = StringExtension::getDimensions(entry.info).value_or("");
   if (filiaal.customer == Customer::Tovik && dims == "594x840") label += ", ";
 
@@ -107,10 +107,10 @@ std::vector<std::string> formatBramwickExtraBonItems(const BramwickExtraBonItems
   return extraItemLines(data);
 }
 
-std::string toPicklist(const Filiaal& filiaal, const LabelLookup& labelLookup) {
+std::string toPicklist(const Filiaal& filiaal, PicklistLabels& labels) {
   std::string text = "<h1>" + markupText(filiaal.name + ", " + filiaal.description) + "</h1>\n";
   for (const VergaarInfo& entry : filiaal.info()) {
-    text += paragraph(formatPicklist(filiaal, labelLookup, entry));
+    text += paragraph(formatPicklist(filiaal, labels, entry));
   }
   std::vector<std::string> copies;
   for (const auto& data : filiaal.tovikWinkelExemplaren()) {

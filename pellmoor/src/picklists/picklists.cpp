@@ -95,12 +95,12 @@ std::vector<std::vector<std::size_t>> groupBy(const std::vector<std::size_t>& in
 }
 
 TokenList groupedPages(Vergaren& vergaren, std::vector<std::string>& shopOrder) {
-  const LabelLookup& lookup = vergaren.parameters.labelLookup;
+  PicklistLabels labels(vergaren.parameters.labelLookup);
   std::vector<std::string> texts;
   std::vector<FiliaalPicklist::PackageKeys> keys;
   std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < vergaren.filialen.size(); ++i) {
-    texts.push_back(FiliaalPicklist::toPicklist(vergaren.filialen[i], lookup));
+    texts.push_back(FiliaalPicklist::toPicklist(vergaren.filialen[i], labels));
     keys.push_back(FiliaalPicklist::filiaalEtiketHashes(texts.back()));
     if (hasEntries(vergaren.filialen[i])) candidates.push_back(i);
   }
@@ -147,9 +147,9 @@ int writePicklists(Vergaren& vergaren, PdflibWrapper& pdflibWrapper,
       CustomerExtension::groupsPackages(vergaren.filialen.front().customer)) {
     pages = groupedPages(vergaren, shopOrder);
   } else {
+    PicklistLabels labels(vergaren.parameters.labelLookup);
     for (const Filiaal& filiaal : vergaren.filialen) {
-      pages.push_back(page(FiliaalPicklist::toPicklist(filiaal, vergaren.parameters.labelLookup),
-                           false, false));
+      pages.push_back(page(FiliaalPicklist::toPicklist(filiaal, labels), false, false));
     }
   }
   const int pageCount = static_cast<int>(pages.size());

@@ -174,6 +174,12 @@ void LabelLookup::fromJson(const json& map) {
 
 std::string LabelLookup::getLabel(Customer customer, const std::vector<std::string>& tokens,
                                   const std::string& name, const std::string& text) const {
+  return labelFor(matchedLabel(customer, tokens, text), name, text);
+}
+
+std::optional<std::string> LabelLookup::matchedLabel(Customer customer,
+                                                     const std::vector<std::string>& tokens,
+                                                     const std::string& text) const {
   const Table& labels = table(customer);
   const std::string shortHaystack = StringExtension::toLowerCase("_" + text + "_");
   const std::string fullHaystack =
@@ -185,26 +191,30 @@ std::string LabelLookup::getLabel(Customer customer, const std::vector<std::stri
       matches.push_back(&entry);
     }
   }
+  if (matches.empty()) return std::nullopt;
 
-  std::string label;
-  if (!matches.empty()) {
-    const std::pair<std::string, std::string>* chosen = matches.front();
-    for (const auto* match : matches) {
-      if (utf16Length(match->first) >= utf16Length(chosen->first)) chosen = match;
-    }
-    label = chosen->second;
-    const std::size_t lastSeparator = chosen->first.rfind('_');
-    if (matches.size() >= 2 && lastSeparator != std::string::npos) {
-      const std::string variant = chosen->first.substr(lastSeparator + 1);
-      const std::string base = chosen->first.substr(0, lastSeparator);
-      const auto baseMatch = std::find_if(matches.begin(), matches.end(),
-                                          [&](const auto* match) { return match->first == base; });
-      if (std::find(tokens.begin(), tokens.end(), variant) != tokens.end() &&
-          baseMatch != matches.end()) {
-        label = (*baseMatch)->second + " (" + chosen->second + ")";
-      }
+  const std::pair<std::string, std::string>* chosen = matches.front();
+  for (const auto* match : matches) {
+    if (utf16Length(match->first) >= utf16Length(chosen->first)) chosen = match;
+  }
+  std::string label = chosen->second;
+  const std::size_t lastSeparator = chosen->first.rfind('_');
+  if (matches.size() >= 2 && lastSeparator != std::string::npos) {
+    const std::string variant = chosen->first.substr(lastSeparator + 1);
+    const std::string base = chosen->first.substr(0, lastSeparator);
+    const auto baseMatch = std::find_if(matches.begin(), matches.end(),
+                                        [&](const auto* match) { return match->first == base; });
+    if (std::find(tokens.begin(), tokens.end(), variant) != tokens.end() &&
+        baseMatch != matches.end()) {
+      label = (*baseMatch)->second + " (" + chosen->second + ")";
     }
   }
-  if (!label.empty()) return StringExtension::replaceAll(label, "{name}", name);
+  if (label.empty()) return std::nullopt;
+  return label;
+}
+
+std::string LabelLookup::labelFor(const std::optional<std::string>& matched,
+                                  const std::string& name, const std::string& text) {
+  if (matched) return StringExtension::replaceAll(*matched, "{name}", name);
   return fallbackLabel(text);
 }
