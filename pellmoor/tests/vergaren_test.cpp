@@ -213,4 +213,9 @@ TEST(ReportOrder, AreaThenWidthThenTheTextAfterTheDimensions) {
   EXPECT_EQ(compareReportEntries("\t148x210", "\t148x210"), 0);
   // An unreadable number counts as 0 instead of failing the report.
   EXPECT_LT(compareReportEntries("\tv.x.y", "\t1x1"), 0);
+  // The first complete "width x height" counts: an "x" without a number
+  // after it starts none, blanks around the "x" are allowed.
+  EXPECT_GT(compareReportEntries("\t12 x stuks, 30x40", "\t20x20"), 0);
+  EXPECT_EQ(compareReportEntries("\tkaart 10\tx\t20, a", "\tkaart 10 x 20, a"), 0);
+  EXPECT_GT(compareReportEntries("\t5x, 4x3", "\t3x3"), 0);
 }

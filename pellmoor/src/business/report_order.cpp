@@ -1,5 +1,4 @@
 #include <charconv>
-#include <regex>
 #include <string>
 
 #include "pellmoor/filiaal.h"
@@ -23,15 +22,47 @@ double numberOf(const std::string& part) {
   return value;
 }
 
+bool isDimensionCharacter(char c) {
+  return (c >= '0' && c <= '9') || c == '.';
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The first "width x height" of the text: a run of digits and dots, blanks,
+// an "x", blanks and another run, as a pattern search finds it; "0x0" when
+// there is none. A run that is not followed so is no start, nor is any part
+// of it.
+std::string firstDimensionText(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    if (!isDimensionCharacter(text[start])) {
+      ++start;
+      continue;
+    }
+    std::size_t at = start;
+    while (at < text.size() && isDimensionCharacter(text[at])) ++at;
+    const std::size_t runEnd = at;
+    while (at < text.size() && isBlank(text[at])) ++at;
+    if (at < text.size() && text[at] == 'x') {
+      ++at;
+      while (at < text.size() && isBlank(text[at])) ++at;
+      const std::size_t second = at;
+      while (at < text.size() && isDimensionCharacter(text[at])) ++at;
+      if (at > second) return text.substr(start, at - start);
+    }
+    start = runEnd;
+  }
+  return "0x0";
+}
+
 Dimensions dimensionsOf(const std::string& line) {
   // A sort asks for each line's dimensions many times.
   thread_local TextAnswers<Dimensions> answers;
   return answers(line, [](std::string_view text) {
-    static const std::regex pattern("([0-9.]+)\\s*x\\s*([0-9.]+)", std::regex::icase);
     const std::string haystack = StringExtension::toLowerCase("_" + std::string(text) + "_");
-    std::smatch match;
-    Dimensions dimensions{"0x0"};
-    if (std::regex_search(haystack, match, pattern)) dimensions.text = match.str(0);
+    Dimensions dimensions{firstDimensionText(haystack)};
     const std::size_t separator = dimensions.text.find('x');
     if (separator != std::string::npos &&
         dimensions.text.find('x', separator + 1) == std::string::npos) {
