@@ -60,7 +60,7 @@ TEST(VerdelingFiles, StackContentPerRowInColumnOrder) {
     SCOPED_TRACE(test.row);
     std::vector<std::string> registered;
     const auto content = VerdelingFiles::stackContent(
-        sheet, list, test.row, 1,
+        sheet, VerdelingFiles::contentColumns(sheet, list, 1), test.row,
         [&](const File& file, int) { registered.push_back(file.path()); });
     std::vector<std::string> files;
     for (const auto& info : content.files) files.push_back(info.toString());

@@ -210,7 +210,8 @@ TEST_F(ExampleStacksEngineTest, RowsPlayIntoStacksInPageOrder) {
 
     std::vector<File> registered;
     const VerdelingFiles::StackContent content = VerdelingFiles::stackContent(
-        sheet, list, row, firstColumn, [&](const File& file, int) { registered.push_back(file); });
+        sheet, VerdelingFiles::contentColumns(sheet, list, firstColumn), row,
+        [&](const File& file, int) { registered.push_back(file); });
     const fs::path target = scratch_.path() / sheet.getCell(row, firstColumn);
     const std::vector<std::string> messages =
         play(registered, content.files, stack.sides, VerdelingExtension::getMediaProduction(sheet),

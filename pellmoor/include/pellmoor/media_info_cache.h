@@ -37,10 +37,14 @@ class MediaInfoCache {
   // No resolved path is empty.
   static inline const std::string kBlankPageKey;
 
+  // The file's resolved path; that of an absolute path is worked out once,
+  // as every row of a list names the same few source files.
+  std::string keyOf(const File& file) const;
   const PdfMediaInfo* findKey(const std::string& key) const;
   void store(const std::string& key, PdfMediaInfo info);
   void fixBlankPage();
 
   std::vector<std::pair<std::string, PdfMediaInfo>> entries_;
   std::unordered_map<std::string, std::size_t> positions_;
+  mutable std::unordered_map<std::string, std::string> keys_;
 };

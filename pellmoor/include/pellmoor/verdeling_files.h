@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pellmoor/chunk_info.h"
 #include "pkg_core/file_values.h"
@@ -33,7 +34,20 @@ struct StackContent {
   std::vector<FileInfo> files;
   bool onlyTopvel = false;
 };
-StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
+// The content columns right of the first column, as their header and path
+// row describe them: worked out once for all the data rows of a list.
+struct ContentColumn {
+  int column = 0;
+  bool topvel = false;
+  // The row's cell names the file ("@topvel" or "@merge").
+  bool rowNamesFile = false;
+  Directory folder{""};
+  // The header's file in the folder, for a column whose header names one.
+  std::optional<File> headerFile;
+};
+std::vector<ContentColumn> contentColumns(const Sheet& sheet, const File& list, int firstColumn);
+StackContent stackContent(const Sheet& sheet, const std::vector<ContentColumn>& columns,
+                          int dataRow,
                           const std::function<void(const File&, int column)>& registerFile);
 
 // The copies of a print file for all shops: the sum of the column's integer

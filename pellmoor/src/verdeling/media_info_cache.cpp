@@ -3,24 +3,31 @@
 #include "pkg_core/file_extension.h"
 
 void MediaInfoCache::registerSourceFile(PdflibWrapper& wrapper, const File& file) {
-  const std::string key = FileExtension::resolvedPath(file);
+  const std::string key = keyOf(file);
   if (!findKey(key)) store(key, PdfMediaInfo::fromFile(wrapper, key));
   fixBlankPage();
 }
 
 void MediaInfoCache::put(const File& file, PdfMediaInfo info) {
-  const std::string key = FileExtension::resolvedPath(file);
+  const std::string key = keyOf(file);
   if (!findKey(key)) store(key, std::move(info));
   fixBlankPage();
 }
 
 const PdfMediaInfo* MediaInfoCache::find(const File& file) const {
-  return findKey(FileExtension::resolvedPath(file));
+  return findKey(keyOf(file));
 }
 
 int MediaInfoCache::pageCount(const File& file) const {
   const PdfMediaInfo* info = find(file);
   return info ? info->pages : 0;
+}
+
+std::string MediaInfoCache::keyOf(const File& file) const {
+  // A relative path resolves against the working folder of the moment.
+  if (!file.path().starts_with('/')) return FileExtension::resolvedPath(file);
+  if (const auto known = keys_.find(file.path()); known != keys_.end()) return known->second;
+  return keys_.emplace(file.path(), FileExtension::resolvedPath(file)).first->second;
 }
 
 const PdfMediaInfo* MediaInfoCache::findKey(const std::string& key) const {

@@ -154,6 +154,7 @@ void Verdeling::registerSourceFile(const Sheet& sheet, int column, const File& f
 }
 
 bool Verdeling::leftOutForMissingSource(const File& target, const std::vector<File>& sources) {
+  if (missingSources_.empty()) return false;
   const bool incomplete = std::any_of(sources.begin(), sources.end(), [&](const File& source) {
     return missingSources_.contains(FileExtension::resolvedPath(source));
   });

@@ -85,7 +85,8 @@ void Verdeling::_createDocumentDigitaal(Sheet& sheet, const Annotations& annotat
   const std::vector<int> fileColumns = VerdelingExtension::findFileColumnIndexes(sheet);
   const std::vector<std::string> extra = VerdelingExtension::getExtraMetadata(sheet);
   const std::string outputText = VerdelingFiles::outputText(annotations.pathAnnotation);
-  const File list(file_.string());
+  const std::vector<VerdelingFiles::ContentColumn> columns =
+      VerdelingFiles::contentColumns(sheet, File(file_.string()), first);
   PageSequences sequences(mediaInfoCache_, messages, parameters_.pellmoorText);
   std::map<std::string, int> stackRows;
 
@@ -128,7 +129,7 @@ void Verdeling::_createDocumentDigitaal(Sheet& sheet, const Annotations& annotat
 
     const File target = FileExtension::withParent(File(key), *outputDirectory_);
     const auto content = VerdelingFiles::stackContent(
-        sheet, list, row, first,
+        sheet, columns, row,
         [&](const File& file, int column) { registerSourceFile(sheet, column, file); });
     if (content.onlyTopvel) {
       messages.push_back(FileExtension::getName(target) +

@@ -29,27 +29,47 @@ File sourceFile(const Sheet& sheet, const File& list, int dataRow, int column) {
   return FileExtension::withParent(File(name), folder);
 }
 
-StackContent stackContent(const Sheet& sheet, const File& list, int dataRow, int firstColumn,
+std::vector<ContentColumn> contentColumns(const Sheet& sheet, const File& list, int firstColumn) {
+  std::vector<ContentColumn> columns;
+  for (int column = firstColumn + 1; column < sheet.getColumnCount(); ++column) {
+    const std::string header = sheet.getCell(1, column);
+    ContentColumn content;
+    content.column = column;
+    content.topvel = StringExtension::compareToIgnoreCase(header, "@topvel") == 0;
+    content.rowNamesFile =
+        content.topvel || StringExtension::compareToIgnoreCase(header, "@merge") == 0;
+    content.folder = absolutePath(list, Directory(sheet.getCell(0, column)));
+    if (!content.rowNamesFile && !StringExtension::trim(header).empty()) {
+      content.headerFile = FileExtension::withParent(File(header), content.folder);
+    }
+    columns.push_back(std::move(content));
+  }
+  return columns;
+}
+
+StackContent stackContent(const Sheet& sheet, const std::vector<ContentColumn>& columns,
+                          int dataRow,
                           const std::function<void(const File&, int column)>& registerFile) {
   enum class Found { none, onlyTopvel, content };
   Found found = Found::none;
   StackContent content;
-  for (int column = firstColumn + 1; column < sheet.getColumnCount(); ++column) {
-    const std::string header = sheet.getCell(1, column);
-    const bool topvel = StringExtension::compareToIgnoreCase(header, "@topvel") == 0;
-    const bool merge = StringExtension::compareToIgnoreCase(header, "@merge") == 0;
-    if (topvel && found == Found::none) found = Found::onlyTopvel;
-    const std::string name = topvel || merge ? sheet.getCell(dataRow, column) : header;
-    if (StringExtension::trim(name).empty()) continue;
-    const int count =
-        topvel || merge ? 1
-                        : static_cast<int>(StringExtension::toInt(sheet.getCell(dataRow, column)));
+  for (const ContentColumn& column : columns) {
+    if (column.topvel && found == Found::none) found = Found::onlyTopvel;
+    std::optional<File> file = column.headerFile;
+    int count = 1;
+    if (column.rowNamesFile) {
+      const std::string name = sheet.getCell(dataRow, column.column);
+      if (StringExtension::trim(name).empty()) continue;
+      file = FileExtension::withParent(File(name), column.folder);
+    } else {
+      if (!file) continue;
+      count = static_cast<int>(StringExtension::toInt(sheet.getCell(dataRow, column.column)));
+    }
     if (count == 0) continue;
-    const File file = sourceFile(sheet, list, dataRow, column);
-    registerFile(file, column);
+    registerFile(*file, column.column);
     if (count > 0) {
-      content.files.push_back({count, file});
-      if (!topvel) found = Found::content;
+      content.files.push_back({count, *file});
+      if (!column.topvel) found = Found::content;
     }
   }
   content.onlyTopvel = found == Found::onlyTopvel;
