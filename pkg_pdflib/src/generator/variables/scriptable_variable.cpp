@@ -7,6 +7,7 @@
 #include "pkg_core/kiv_logger.h"
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core/text_answers.h"
 #include "pkg_pdflib/generator/expression.h"
 #include "pkg_pdflib/pdflib_wrapper.h"
 #include "pkg_pdflib/script_controller.h"
@@ -232,7 +233,10 @@ std::string ScriptableVariable::getOptions(const std::optional<ScriptValue>& val
   if (!json.is_string()) {
     throw ScriptTypeError("An option list must be a text, not " + jsonValueText(json));
   }
-  return StringExtension::trimAll(json.get_ref<const std::string&>());
+  // Every page of a document names the same few option lists.
+  thread_local TextAnswers<std::string> trimmed;
+  return trimmed(json.get_ref<const std::string&>(),
+                 [](std::string_view text) { return StringExtension::trimAll(text); });
 }
 
 const ScriptJson& ScriptableVariable::getContext() {
