@@ -38,5 +38,6 @@ class RunScratchFolder {
  private:
   std::filesystem::path path_;
   std::mutex mutex_;
-  std::set<std::filesystem::path> reserved_;
+  // The names reserved in the folder.
+  std::set<std::string> reserved_;
 };

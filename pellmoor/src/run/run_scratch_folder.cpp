@@ -72,12 +72,13 @@ fs::path RunScratchFolder::reserveFile(const std::string& name) {
   const std::string extension = plain.extension().string();
   const std::lock_guard lock(mutex_);
   for (std::int64_t number = 1;; ++number) {
-    fs::path candidate =
-        path_ / (number == 1 ? plain.string() : stem + "-" + intToText(number) + extension);
-    if (reserved_.contains(candidate)) continue;
+    std::string candidateName =
+        number == 1 ? plain.string() : stem + "-" + intToText(number) + extension;
+    if (reserved_.contains(candidateName)) continue;
+    fs::path candidate = path_ / candidateName;
     std::error_code unknown;
     if (fs::exists(fs::symlink_status(candidate, unknown))) continue;
-    reserved_.insert(candidate);
+    reserved_.insert(std::move(candidateName));
     return candidate;
   }
 }
