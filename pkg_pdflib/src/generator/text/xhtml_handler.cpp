@@ -5,6 +5,7 @@
 
 #include "pkg_core/number_text.h"
 #include "pkg_core/string_extension.h"
+#include "pkg_core/text_answers.h"
 #include "pkg_pdflib/script_controller.h"
 
 namespace {
@@ -161,36 +162,45 @@ XhtmlHandler::_StyleObject XhtmlHandler::_copyStyle() const {
 XhtmlHandler::_StyleObject XhtmlHandler::_parseStyle(const std::string* body) const {
   _StyleObject style = _copyStyle();
   if (body == nullptr) return style;
-  std::string properties = *body;
-  if (properties.find('=') != std::string::npos && properties.find(' ') != std::string::npos) {
-    properties = StringExtension::replaceAll(properties, "=", ":");
-    properties = StringExtension::replaceAll(properties, " ", ";");
-  }
-  std::size_t start = 0;
-  while (start <= properties.size()) {
-    std::size_t end = properties.find(';', start);
-    if (end == std::string::npos) end = properties.size();
-    const std::string item = StringExtension::trim(properties.substr(start, end - start));
-    start = end + 1;
-    // An item without a value sets nothing.
-    const auto colon = item.find(':');
-    if (colon == std::string::npos) continue;
-    const std::string property = item.substr(0, colon);
-    const auto valueEnd = item.find(':', colon + 1);
-    const std::string value = item.substr(
-        colon + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - colon - 1);
-    if (property == "color") {
-      style.color = value;
-    } else if (property == "font-family" || property == "fontname") {
-      style.fontFamily = value;
-    } else if (property == "font-size" || property == "fontsize") {
-      style.fontSize = StringExtension::replaceAll(value, "px", "");
-    } else if (property == "letter-spacing") {
-      style.letterSpacing = value;
-    } else if (property == "text-align") {
-      style.textAlign = value;
+  // The settings of a style text in order, read once per text: the
+  // paragraphs of every text flow name the same few styles.
+  using Settings = std::vector<std::pair<std::string _StyleObject::*, std::string>>;
+  thread_local TextAnswers<Settings> settingsOf;
+  const Settings& settings = settingsOf(*body, [](std::string_view text) {
+    Settings read;
+    std::string properties(text);
+    if (properties.find('=') != std::string::npos && properties.find(' ') != std::string::npos) {
+      properties = StringExtension::replaceAll(properties, "=", ":");
+      properties = StringExtension::replaceAll(properties, " ", ";");
     }
-  }
+    std::size_t start = 0;
+    while (start <= properties.size()) {
+      std::size_t end = properties.find(';', start);
+      if (end == std::string::npos) end = properties.size();
+      const std::string item = StringExtension::trim(properties.substr(start, end - start));
+      start = end + 1;
+      // An item without a value sets nothing.
+      const auto colon = item.find(':');
+      if (colon == std::string::npos) continue;
+      const std::string property = item.substr(0, colon);
+      const auto valueEnd = item.find(':', colon + 1);
+      const std::string value = item.substr(
+          colon + 1, valueEnd == std::string::npos ? std::string::npos : valueEnd - colon - 1);
+      if (property == "color") {
+        read.emplace_back(&_StyleObject::color, value);
+      } else if (property == "font-family" || property == "fontname") {
+        read.emplace_back(&_StyleObject::fontFamily, value);
+      } else if (property == "font-size" || property == "fontsize") {
+        read.emplace_back(&_StyleObject::fontSize, StringExtension::replaceAll(value, "px", ""));
+      } else if (property == "letter-spacing") {
+        read.emplace_back(&_StyleObject::letterSpacing, value);
+      } else if (property == "text-align") {
+        read.emplace_back(&_StyleObject::textAlign, value);
+      }
+    }
+    return read;
+  });
+  for (const auto& [field, value] : settings) style.*field = value;
   return style;
 }
 
